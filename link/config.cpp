@@ -1,0 +1,157 @@
+#include "link/config.h"
+
+#include "link/qzsr.h"
+#include "platform/appfolder.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+#include <QString>
+
+namespace config {
+
+std::array<std::string, kElements> parray;
+bool cfound = false;
+std::string filename;
+
+namespace {
+
+QString filepath() { return QDir(platform::appFolder()).filePath(QString::fromStdString(filename)); }
+
+// Every element is one line of the file, so a line break inside one would
+// shift every element after it on the next load.
+bool fitsinline(std::string_view s) { return s.find_first_of("\r\n") == std::string_view::npos; }
+
+// The table holds UTF-8; bytes that are not are replaced rather than kept, so
+// what is saved is always UTF-8.
+std::string utf8(const QByteArray& line)
+{
+    return QString::fromUtf8(line).toStdString();
+}
+
+// Splits the file into at most kElements lines ending in LF, CRLF or a lone CR,
+// reading only as far as those lines reach.
+void load(QFile& file)
+{
+    constexpr qint64 kChunk = 64 * 1024;
+    QByteArray line;
+    int i = 0;
+    bool aftercr = false;  // a CR just ended a line; an LF right after it belongs to it
+    while (i < kElements) {
+        const QByteArray chunk = file.read(kChunk);
+        if (chunk.isEmpty())
+            break;
+        for (qsizetype p = 0; p < chunk.size() && i < kElements; ++p) {
+            const char c = chunk[p];
+            if (aftercr) {
+                aftercr = false;
+                if (c == '\n')
+                    continue;
+            }
+            if (c == '\n' || c == '\r') {
+                parray[static_cast<std::size_t>(i++)] = utf8(line);
+                line.clear();
+                aftercr = c == '\r';
+            } else {
+                line.append(c);
+            }
+        }
+    }
+    // A last line without a line ending still counts.
+    if (i < kElements && !line.isEmpty())
+        parray[static_cast<std::size_t>(i)] = utf8(line);
+}
+
+}  // namespace
+
+std::int32_t findconfig(std::string_view key)
+{
+    cfound = false;
+    for (int i = 0; i < kPairs; ++i) {
+        const std::string& k = parray[static_cast<std::size_t>(2 * i)];
+        if (k.empty())
+            return i;
+        if (k == key) {
+            cfound = true;
+            return i;
+        }
+    }
+    return 0;
+}
+
+std::string getstring(std::string_view key)
+{
+    const std::int32_t i = findconfig(key);
+    return cfound ? parray[static_cast<std::size_t>(2 * i + 1)] : std::string();
+}
+
+std::int32_t getint(std::string_view key) { return qzsr::val(getstring(key)); }
+
+bool putconfig(std::string_view key, std::string_view value)
+{
+    // An empty key would read as a free pair; a line break would not survive the file.
+    if (key.empty() || !fitsinline(key) || !fitsinline(value))
+        return false;
+    const std::int32_t i = findconfig(key);
+    std::string& k = parray[static_cast<std::size_t>(2 * i)];
+    // With every pair taken the lookup points at pair 0: keep that setting.
+    if (!cfound && !k.empty())
+        return false;
+    k = key;
+    parray[static_cast<std::size_t>(2 * i + 1)] = value;
+    return true;
+}
+
+bool putconfig(std::string_view key, std::int32_t value)
+{
+    return putconfig(key, std::to_string(value));
+}
+
+void initconfig(std::string_view name)
+{
+    parray.fill(std::string());
+    filename = name;
+    QFile file(filepath());
+    if (filename.empty() || !file.open(QIODevice::ReadOnly))
+        return;
+    load(file);
+}
+
+bool saveconfig()
+{
+    if (filename.empty())
+        return false;
+    QByteArray text;
+    for (const std::string& e : parray) {
+        text += QString::fromStdString(e).toUtf8();
+        text += '\n';
+    }
+    QSaveFile file(filepath());
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    // Returning without commit discards the temporary file; the old one stays.
+    if (file.write(text) != text.size() || !file.flush())
+        return false;
+    return file.commit();
+}
+
+void getwindowpoz(PositionedWindow& w)
+{
+    const std::string title = w.positionTitle();
+    const std::int32_t left = getint(title + "_left");
+    if (cfound)
+        w.setLeft(left);
+    const std::int32_t top = getint(title + "_top");
+    if (cfound)
+        w.setTop(top);
+}
+
+void putwindowpoz(const PositionedWindow& w)
+{
+    const std::string title = w.positionTitle();
+    putconfig(title + "_left", w.left());
+    putconfig(title + "_top", w.top());
+}
+
+}  // namespace config

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// The settings store: 128 key/value pairs kept in memory, loaded from and
+// saved to one file of 256 lines beside the application.
+namespace config {
+
+constexpr int kPairs = 128;
+constexpr int kElements = 2 * kPairs;
+
+// Element 2k is the key of pair k, element 2k + 1 its value.
+extern std::array<std::string, kElements> parray;
+extern bool cfound;
+extern std::string filename;
+
+std::int32_t findconfig(std::string_view key);
+std::string getstring(std::string_view key);
+std::int32_t getint(std::string_view key);
+// Stores value under key. Returns false when the key is new and all pairs are
+// taken: no setting is ever overwritten to make room.
+bool putconfig(std::string_view key, std::string_view value);
+bool putconfig(std::string_view key, std::int32_t value);
+
+void initconfig(std::string_view name);
+// Replaces the file atomically; false (and the old file untouched) on failure.
+bool saveconfig();
+
+// A window whose position is stored under its title.
+class PositionedWindow {
+public:
+    virtual ~PositionedWindow() = default;
+    virtual std::string positionTitle() const = 0;
+    virtual int left() const = 0;
+    virtual int top() const = 0;
+    virtual void setLeft(int left) = 0;
+    virtual void setTop(int top) = 0;
+};
+
+void getwindowpoz(PositionedWindow& w);
+void putwindowpoz(const PositionedWindow& w);
+
+}  // namespace config
