@@ -1,0 +1,69 @@
+#include "platform/midikit/midiport.h"
+
+#include "platform/midikit/midikiterror.h"
+
+#include <algorithm>
+
+namespace midikit {
+
+MidiPort::MidiPort(QObject* parent) : QObject(parent) {}
+
+// The connections go first, so no delivery starts once the port is going.
+MidiPort::~MidiPort()
+{
+    connections_.clear();
+}
+
+void MidiPort::attach(MidiService& service, std::shared_ptr<MidiService::Session> session,
+                      MidiService::Direction direction, const QString& name)
+{
+    connections_.clear();
+    service_ = &service;
+    session_ = std::move(session);
+    direction_ = direction;
+    name_ = name;
+    setHandle(reinterpret_cast<std::uintptr_t>(this));
+}
+
+void MidiPort::connectSource(const MidiEndpointPtr& source)
+{
+    if (!isInput()) {
+        setLastError(err::invalidPort);
+        return;
+    }
+    if (!source || !source->isSource()) {
+        setLastError(err::unknownEndpoint);
+        return;
+    }
+    if (const int error = service_->failure(MidiService::Call::connectSource)) {
+        setLastError(error);
+        return;
+    }
+    const std::int32_t id = source->uniqueId();
+    if (std::any_of(connections_.begin(), connections_.end(), [id](const Link& l) { return l.sourceId == id; })) {
+        setLastError(err::none);
+        return;
+    }
+    // The receiver runs on the event thread; the port may be destroyed by a
+    // slot of read(), so nothing of it is touched after the emit.
+    auto session = session_;
+    auto receiver = [this, session](std::int32_t sourceId, const std::vector<ByteBuffer>& packets) {
+        std::vector<MidiPacket> list;
+        list.reserve(packets.size());
+        for (const ByteBuffer& p : packets)
+            list.emplace_back(p);
+        const MidiPacketList packetList(std::move(list));
+        const auto from = std::make_shared<MidiEndpoint>(session, sourceId, MidiService::Direction::source);
+        emit read(from, packetList);
+    };
+    int error = err::none;
+    auto connection = session_->connect(id, receiver, error);
+    if (!connection) {
+        setLastError(error ? error : err::serviceFailure);
+        return;
+    }
+    connections_.push_back(Link{id, std::move(connection)});
+    setLastError(err::none);
+}
+
+}  // namespace midikit

@@ -1,0 +1,122 @@
+#include "jackserver.h"
+
+#include <jack/jack.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+void quiet(const char*) {}
+
+bool waitExit(pid_t pid, std::chrono::milliseconds limit)
+{
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < end) {
+        int status = 0;
+        const pid_t r = ::waitpid(pid, &status, WNOHANG);
+        if (r == pid || r < 0)
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+}
+
+}  // namespace
+
+bool JackServer::installed()
+{
+    return ::access("/usr/bin/jackd", X_OK) == 0;
+}
+
+bool JackServer::answers(const std::string& name)
+{
+    jack_set_error_function(&quiet);
+    jack_status_t status{};
+    jack_client_t* client = jack_client_open("korva-test-probe",
+                                             static_cast<jack_options_t>(JackNoStartServer | JackServerName),
+                                             &status, name.c_str());
+    if (!client)
+        return false;
+    jack_client_close(client);
+    return true;
+}
+
+JackServer::JackServer(std::string name) : name_(std::move(name))
+{
+    if (name_.empty())
+        name_ = "korva-test-" + std::to_string(::getpid());
+    if (const char* old = std::getenv("JACK_DEFAULT_SERVER")) {
+        hadPrevious_ = true;
+        previous_ = old;
+    }
+    ::setenv("JACK_DEFAULT_SERVER", name_.c_str(), 1);
+    if (!installed())
+        return;
+
+    // -r before -d: no realtime scheduling; after -d dummy: the sample rate.
+    std::vector<std::string> args{"jackd", "-r", "-n", name_, "-d", "dummy", "-r", "48000", "-p", "1024"};
+    std::vector<char*> argv;
+    for (auto& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+
+    // The server dies with this process even when a test crashes. The
+    // signal follows the thread that started it: make servers on the main
+    // thread.
+    const int devnull = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    const pid_t parent = ::getpid();
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+        if (::getppid() != parent)
+            ::_exit(1);
+        if (devnull >= 0) {
+            ::dup2(devnull, 1);
+            ::dup2(devnull, 2);
+        }
+        ::execv("/usr/bin/jackd", argv.data());
+        ::_exit(127);
+    }
+    if (devnull >= 0)
+        ::close(devnull);
+    if (pid < 0)
+        return;
+    pid_ = pid;
+
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (std::chrono::steady_clock::now() < end) {
+        if (answers(name_)) {
+            running_ = true;
+            return;
+        }
+        int status = 0;
+        if (::waitpid(pid_, &status, WNOHANG) == pid_) {  // jackd gave up
+            pid_ = -1;
+            return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+}
+
+JackServer::~JackServer()
+{
+    if (pid_ > 0) {
+        ::kill(pid_, SIGTERM);
+        if (!waitExit(pid_, std::chrono::seconds(5))) {
+            ::kill(pid_, SIGKILL);
+            waitExit(pid_, std::chrono::seconds(5));
+        }
+    }
+    if (hadPrevious_)
+        ::setenv("JACK_DEFAULT_SERVER", previous_.c_str(), 1);
+    else
+        ::unsetenv("JACK_DEFAULT_SERVER");
+}

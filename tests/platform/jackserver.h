@@ -1,0 +1,36 @@
+#pragma once
+
+#include <string>
+#include <sys/types.h>
+
+// A private JACK server for one test: jackd with the dummy driver under its
+// own server name, made the process's default through JACK_DEFAULT_SERVER.
+// The destructor stops the server and puts the variable back, also when the
+// test failed.
+class JackServer {
+public:
+    // Starts "jackd -r -n <name> -d dummy -r 48000 -p 1024" and waits until a
+    // client can connect (up to ten seconds). An empty name picks one from
+    // the process id.
+    explicit JackServer(std::string name = {});
+    ~JackServer();
+
+    JackServer(const JackServer&) = delete;
+    JackServer& operator=(const JackServer&) = delete;
+
+    // True once the server answered.
+    bool running() const { return running_; }
+    const std::string& name() const { return name_; }
+
+    // Whether jackd is installed.
+    static bool installed();
+    // Whether a server of that name accepts a client now.
+    static bool answers(const std::string& name);
+
+private:
+    std::string name_;
+    pid_t pid_ = -1;
+    bool running_ = false;
+    bool hadPrevious_ = false;
+    std::string previous_;
+};
