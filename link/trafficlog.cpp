@@ -124,8 +124,11 @@ bool TrafficLog::writeRows(QIODevice& device) const
 
 bool TrafficLog::saveLogs(const QString& path, const TrafficLog& input, const TrafficLog& output)
 {
+    // Unbuffered, so a short write (disk full, size limit) is seen here; a
+    // buffered QSaveFile can lose it at commit and replace the old file with
+    // a cut-off one.
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return false;
     auto line = [&file](const char* text) {
         const qint64 n = static_cast<qint64>(std::strlen(text));

@@ -1,0 +1,318 @@
+#include "link/midiio.h"
+
+#include "controls/qzkey.h"
+#include "link/config.h"
+#include "link/midisr.h"
+#include "link/midistatus.h"
+#include "link/midithread.h"
+#include "link/mymacmidiport.h"
+#include "link/mywindowsmidiinput.h"
+#include "link/mywindowsmidioutput.h"
+#include "link/qzsr.h"
+#include "link/trafficlog.h"
+#include "link/trafficlogmodel.h"
+#include "link/trafficlogview.h"
+#include "platform/appfolder.h"
+#include "platform/desktop.h"
+#include "platform/implicitinstance.h"
+#include "platform/menuhandlers.h"
+#include "platform/midikit/midiclient.h"
+#include "platform/midikit/midiport.h"
+#include "platform/midikit/windowsmidi.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QScreen>
+
+namespace {
+
+using Instance = platform::ImplicitInstance<midiio>;
+
+// Controls are placed in window coordinates; a child of a group box is moved
+// into the box's own coordinates.
+void place(QWidget* w, int left, int top, int width, int height)
+{
+    QPoint origin(left, top);
+    if (QWidget* parent = w->parentWidget(); parent && !parent->isWindow())
+        origin -= parent->mapTo(parent->window(), QPoint(0, 0));
+    w->setGeometry(origin.x(), origin.y(), width, height);
+}
+
+QGroupBox* groupBox(QWidget* parent, const QString& caption, int left, int top, int width, int height)
+{
+    auto* box = new QGroupBox(caption, parent);
+    place(box, left, top, width, height);
+    return box;
+}
+
+QPushButton* pushButton(QWidget* parent, const QString& caption, int left, int top, int width, int height)
+{
+    auto* button = new QPushButton(caption, parent);
+    button->setAutoDefault(false);
+    button->setDefault(false);
+    place(button, left, top, width, height);
+    return button;
+}
+
+QComboBox* portList(QGroupBox* parent, int left, int top, int width, int height)
+{
+    auto* box = new QComboBox(parent);
+    box->setFont(QApplication::font());  // the box's larger title size is not for its controls
+    box->addItem(QStringLiteral("None"));
+    box->setCurrentIndex(0);
+    box->setEnabled(true);
+    place(box, left, top, width, height);
+    return box;
+}
+
+qzkey* portLamp(QGroupBox* parent, int left, int top, int width, int height)
+{
+    auto* lamp = new qzkey(parent);
+    lamp->applyPlacedDesign(14);
+    place(lamp, left, top, width, height);
+    lamp->open();
+    return lamp;
+}
+
+void setPointSize(QWidget* w, int size)
+{
+    QFont f = w->font();
+    f.setPointSize(size);
+    w->setFont(f);
+}
+
+}  // namespace
+
+midiio::midiio()
+{
+    Layout();
+    CreateControls();
+    midisr::setSendEntry(this);
+    midisr::setPortsView(this);
+    AddMenuHandlers();
+    Event_Open();
+    show();
+}
+
+midiio::~midiio()
+{
+    midisr::setSendEntry(nullptr);
+    midisr::setPortsView(nullptr);
+    // The devices may still signal while they go; let them find no lists.
+    wininput.reset();
+    winOutput.reset();
+    macinport.reset();
+}
+
+midiio& midiio::instance() { return Instance::instance(); }
+
+midiio* midiio::ifExists() { return Instance::ifExists(); }
+
+void midiio::Layout()
+{
+    setWindowTitle(QString::fromLatin1(kTitle));
+    resize(584, 442);
+    setMinimumSize(64, 64);
+    setMaximumSize(32000, 32000);
+    // Minimize button, no close and no maximize button.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                   | Qt::WindowMinimizeButtonHint);
+    setAttribute(Qt::WA_DeleteOnClose);
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        move(area.center() - QPoint(584 / 2, 442 / 2));
+    }
+}
+
+void midiio::CreateControls()
+{
+    GroupBox1 = groupBox(this, QStringLiteral("Midi Input"), 5, 0, 231, 79);
+    setPointSize(GroupBox1, 12);
+    midiin = portList(GroupBox1, 20, 22, 210, 20);
+    connect(midiin, &QComboBox::currentIndexChanged, this, [this] { midiin_Change(); });
+    minopen = portLamp(GroupBox1, 20, 52, 80, 21);
+    connect(minopen, &qzkey::mouseDown, this, [this](int x, int y) { minopen_MouseDown(x, y); });
+
+    GroupBox2 = groupBox(this, QStringLiteral("Midi Output"), 248, 0, 231, 79);
+    setPointSize(GroupBox2, 12);
+    MidiOut = portList(GroupBox2, 263, 22, 210, 20);
+    connect(MidiOut, &QComboBox::currentIndexChanged, this, [this] { MidiOut_Change(); });
+    moutopen = portLamp(GroupBox2, 263, 52, 65, 21);
+    connect(moutopen, &qzkey::mouseDown, this, [this](int x, int y) { moutopen_MouseDown(x, y); });
+
+    krefresk = pushButton(this, QStringLiteral("Refresh"), 494, 7, 80, 20);
+    connect(krefresk, &QPushButton::clicked, this, [this] { krefresk_Action(); });
+    khide = pushButton(this, QStringLiteral("Hide"), 484, 414, 80, 20);
+    connect(khide, &QPushButton::clicked, this, [this] { khide_Action(); });
+
+    eListin = new TrafficLogView(QStringLiteral("Input Events"), this);
+    place(eListin, 5, 94, 572, 152);
+    eListout = new TrafficLogView(QStringLiteral("Output Events"), this);
+    place(eListout, 5, 258, 572, 152);
+
+    kclear = pushButton(this, QStringLiteral("Clear"), 216, 414, 80, 20);
+    connect(kclear, &QPushButton::clicked, this, [this] { kclear_Action(); });
+    kinfo = pushButton(this, QStringLiteral("Info"), 372, 414, 75, 20);
+    connect(kinfo, &QPushButton::clicked, this, [this] { kinfo_Action(); });
+
+    GroupBox3 = groupBox(this, QStringLiteral("mtc"), 494, 39, 80, 43);
+    mtcstr = new QLabel(QStringLiteral(" "), GroupBox3);
+    mtcstr->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    mtcstr->setStyleSheet(QStringLiteral("color: black"));
+    mtcstr->setWordWrap(false);
+    place(mtcstr, 504, 60, 60, 13);
+
+    PushButton1 = pushButton(this, QStringLiteral("Save to midiio.txt"), 29, 414, 161, 20);
+    connect(PushButton1, &QPushButton::clicked, this, [this] { PushButton1_Action(); });
+
+    midithread1 = new midithread(this);
+    midithread1->setPriority(5);
+    midithread1->setStackSize(0);
+}
+
+void midiio::AddMenuHandlers()
+{
+    platform::MenuHandlers::addWindowHandler(this, QStringLiteral("HelpManuals"),
+                                             [this] { return _HelpManuals_Action(); });
+}
+
+void midiio::Event_Open()
+{
+    Refreshmidi();
+    minopen->setcaption(QStringLiteral("open"));
+    moutopen->setcaption(QStringLiteral("open"));
+
+    const QString in = QString::fromStdString(config::getstring("midiin"));
+    if (!in.isEmpty() && winopenmidiin(in)) {
+        setComboText(midiin, in);
+        minopen->setlit(true);
+    }
+    const QString out = QString::fromStdString(config::getstring("midiout"));
+    if (!out.isEmpty() && winopenmidiout(out)) {
+        setComboText(MidiOut, out);
+        moutopen->setlit(true);
+    }
+}
+
+void midiio::setComboText(QComboBox* box, const QString& text)
+{
+    const int row = box->findText(text, Qt::MatchExactly);
+    if (row >= 0)
+        box->setCurrentIndex(row);
+}
+
+void midiio::closeEvent(QCloseEvent* event)
+{
+    Event_Close();
+    QWidget::closeEvent(event);
+}
+
+void midiio::Event_Close() { midithread1->kill(); }
+
+void midiio::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    Event_Resized();
+}
+
+void midiio::Event_Resized()
+{
+    const int w = width() - 12;
+    eListin->resize(w, eListin->height());
+    eListout->resize(w, eListout->height());
+}
+
+void midiio::midiin_Change() {}
+
+void midiio::MidiOut_Change() {}
+
+bool midiio::minopen_MouseDown(int, int)
+{
+    macminopen();
+    MidiStatus::reportMidiOk(minopen->lit && moutopen->lit);
+    return true;
+}
+
+bool midiio::moutopen_MouseDown(int, int)
+{
+    macmoutopen();
+    MidiStatus::reportMidiOk(minopen->lit && moutopen->lit);
+    return true;
+}
+
+void midiio::krefresk_Action() { Refreshmidi(); }
+
+void midiio::khide_Action() { hide(); }
+
+void midiio::kclear_Action()
+{
+    eListin->logModel()->clear();
+    eListout->logModel()->clear();
+}
+
+void midiio::kinfo_Action()
+{
+    // Without a Windows device list nothing was ever lost.
+    const qint64 data = zovodod ? zovodod->dataLost() : 0;
+    const qint64 events = zovodod ? zovodod->eventsLost() : 0;
+    platform::desktop().showMessage(QString::number(data) + QStringLiteral(" data blocks lost and ")
+                                    + QString::number(events) + QStringLiteral(" events lost."));
+}
+
+QString midiio::logFilePath() { return QDir(platform::appFolder()).filePath(QStringLiteral("midiio.txt")); }
+
+void midiio::PushButton1_Action()
+{
+    const QString path = logFilePath();
+    if (!TrafficLog::saveLogs(path, eListin->logModel()->log(), eListout->logModel()->log()))
+        platform::desktop().showMessage(QStringLiteral("Couldn't save the traffic logs to ") + path);
+}
+
+bool midiio::_HelpManuals_Action()
+{
+    qzsr::openpdffile();
+    return true;
+}
+
+void midiio::outlong(const ByteBuffer& mb)
+{
+    MidiStatus::reportMidiOk(minopen->lit && moutopen->lit);
+    if (isVisible())
+        eListout->logModel()->insertTop("Output: Long Data ", mb.bytes());
+    macoutlong(mb);
+}
+
+void midiio::outshort(const ByteBuffer& mb)
+{
+    if (isVisible())
+        eListout->logModel()->insertTop("Output: Short Data ", mb.bytes());
+    outshort0(mb);
+}
+
+void midiio::outshort0(const ByteBuffer& mb) { macoutshort(mb); }
+
+void midiio::Refreshmidi() { macrefreshmidi(); }
+
+void midiio::setvisible(bool visible)
+{
+    fvisible = visible;
+    setVisible(visible);
+}
+
+void midiio::togvisible() { setvisible(!fvisible); }
+
+void midiio::addInputRow(const char* label, std::span<const std::uint8_t> bytes)
+{
+    // The list's own setting, not the window's: rows keep coming while hidden.
+    if (!eListin->isHidden())
+        eListin->logModel()->insertTop(label, bytes);
+}
+
+void midiio::setMtcText(const std::string& text) { mtcstr->setText(QString::fromStdString(text)); }

@@ -1,0 +1,42 @@
+#include "link/mywindowsmidioutput.h"
+
+#include "link/midiio.h"
+#include "link/trafficlogmodel.h"
+#include "link/trafficlogview.h"
+
+MyWindowsMidiOutput::MyWindowsMidiOutput(midiio* window, QObject* parent)
+    : midikit::WindowsMidiOutput(parent), window_(window)
+{
+    connect(this, &WindowsMidiOutput::devicePositionCallback, this,
+            &MyWindowsMidiOutput::Event_DevicePositionCallback);
+    connect(this, &WindowsMidiOutput::deviceDataSent, this, &MyWindowsMidiOutput::Event_DeviceDataSent);
+    connect(this, &WindowsMidiOutput::deviceOpen, this, &MyWindowsMidiOutput::Event_DeviceOpen);
+    connect(this, &WindowsMidiOutput::deviceClose, this, &MyWindowsMidiOutput::Event_DeviceClose);
+}
+
+void MyWindowsMidiOutput::addRow(const QString& text)
+{
+    if (list)
+        list->logModel()->appendText(text);
+}
+
+void MyWindowsMidiOutput::Event_DevicePositionCallback()
+{
+    addRow(QStringLiteral("Output: Position Callback"));
+}
+
+void MyWindowsMidiOutput::Event_DeviceDataSent() {}
+
+void MyWindowsMidiOutput::Event_DeviceOpen()
+{
+    addRow(QStringLiteral("Output: Open"));
+    if (window_)
+        window_->moutopened();
+}
+
+void MyWindowsMidiOutput::Event_DeviceClose()
+{
+    addRow(QStringLiteral("Output: Close"));
+    if (window_)
+        window_->moutclosed();
+}
