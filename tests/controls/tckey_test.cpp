@@ -150,6 +150,18 @@ TEST(Tckey, StatusDataEqualToTheImageChangeNothingAndBytesNotCarriedAreStillRead
     EXPECT_EQ(k.speed, 100);  // parsestatus never touches speed
 }
 
+TEST(Tckey, StatusDataNamingTheCurrentTransportStateDoNotMarkATallyChange)
+{
+    tckey k;
+    k.cmdin(1);  // tally 1, image byte 1 0xA0
+    k.tallychange = false;
+    k.parsestatus(Bytes{0x73, 0x20, 0x21, 0x20, 0x00});
+    EXPECT_TRUE(k.statuschange);
+    EXPECT_EQ(k.statstr, QStringLiteral("Local"));
+    EXPECT_EQ(k.tally, 1);
+    EXPECT_FALSE(k.tallychange);
+}
+
 TEST(Tckey, ReceivedNinePinCommandsDriveTheModel)
 {
     struct Row {
