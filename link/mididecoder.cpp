@@ -9,10 +9,6 @@
 namespace midisr {
 namespace {
 
-// Set when a split message outgrows the reassembly buffer; the message is
-// then dropped when its F7 arrives. The next start piece clears it.
-bool sysxoverflow = false;
-
 void logrow(const char* label, std::span<const std::uint8_t> bytes)
 {
     if (PortsView* view = portsTarget())
@@ -68,8 +64,9 @@ private:
 
 void revisionreply(const UnitReply& reply, MainView& main)
 {
+    // Any N but 6 reads the Main part at the same offsets, when the message holds them.
     const bool core = reply.has(5) && reply.count() >= 6;
-    const bool mainpart = reply.count() == 6 || (reply.has(9) && reply.count() >= 10);
+    const bool mainpart = reply.count() == 6 || reply.has(9);
     if (!core || !mainpart)
         return;  // too short: shows nothing that was not in it
     auto h = [&](int k) { return qzsr::byte2hex(reply.p(k)); };

@@ -25,6 +25,7 @@ extern std::int32_t sentlen;     // firmware bytes sent so far
 extern std::unique_ptr<QFile> stream;  // the open firmware file
 extern std::unique_ptr<ByteBuffer> sysxmb;  // reassembly buffer, made by init()
 extern std::int32_t sysxlen;
+extern bool sysxoverflow;  // a split message outgrew the buffer: dropped at its F7
 extern std::int32_t qff, qfs, qfm, qfh;  // MTC position assembled from quarter frames
 
 // Where messages go and what the decoder writes into; nullptr disconnects.

@@ -12,6 +12,7 @@ std::unique_ptr<QFile> stream;
 std::unique_ptr<ByteBuffer> sysxmb;
 std::int32_t sysxlen = 0;
 std::int32_t qff = 0, qfs = 0, qfm = 0, qfh = 0;
+bool sysxoverflow = false;
 
 namespace {
 SendEntry* sendEntry = nullptr;
@@ -37,6 +38,7 @@ void reset()
     stream.reset();
     sysxmb.reset();
     sysxlen = 0;
+    sysxoverflow = false;
     qff = qfs = qfm = qfh = 0;
 }
 

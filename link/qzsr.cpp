@@ -234,6 +234,7 @@ std::optional<QString> openbinfile()
     const auto chosen = platform::desktop().chooseFile(
         QStringLiteral("Select a Bin file"),
         platform::FileType{QStringLiteral("binary"), QStringLiteral("BIN "), QStringLiteral("bin")},
+        // On this desktop firmware files live in the user's own Documents folder.
         QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
     if (!chosen || chosen->isEmpty())
         return std::nullopt;

@@ -59,6 +59,10 @@ const std::vector<DecodeCase> wholeMessages = {
      {"F0 7E 7F 21 06 01 02 03 04 05 06 3F F7"},
      {"row: parsesysx: F0 7E 7F 21 06 01 02 03 04 05 06 3F F7 ",
       "corerev Core 83.84 Build 85.86 HW 81.82", "mainrev "}},
+    {"a revision reply with N of 7 to 9 reads the Main part at the offsets of ten bytes",
+     {"F0 7E 7F 21 08 01 02 03 04 05 06 07 00 08 00 0A 0B F7"},
+     {"row: parsesysx: F0 7E 7F 21 08 01 02 03 04 05 06 07 00 08 00 0A 0B F7 ",
+      "corerev Core 03.04 Build 05.06 HW 01.02", "mainrev Main 07.08 Build 08.00"}},
     {"a revision reply with N below 6 is only logged",
      {"F0 7E 7F 21 05 01 02 03 04 05 00 F7"},
      {"row: parsesysx: F0 7E 7F 21 05 01 02 03 04 05 00 F7 "}},
@@ -199,6 +203,12 @@ TEST_F(MidiDecoder, a_split_message_that_outgrows_the_reassembly_buffer_is_dropp
     // The next start piece begins afresh.
     EXPECT_EQ(receive({"F0 7E 7F", "24 01 25 01 F7"}),
               (Calls{"row: parsesysx: F0 7E 7F 24 01 25 01 F7 ", "gpin A5"}));
+
+    // Going back to the state at program start forgets an overflow too.
+    receive({"F0 7E 7F", flood});
+    midisr::reset();
+    midisr::init();
+    EXPECT_EQ(receive({"7E 7F 11 00 F7"}), Calls{"row: parsesysx: 7E 7F 11 00 F7 "});
 }
 
 TEST_F(MidiDecoder, continuation_bytes_without_a_start_piece_fill_the_buffer_from_offset_zero)
