@@ -9,9 +9,11 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEvent>
+#include <QFocusFrame>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetricsF>
+#include <QPointer>
 #include <QPushButton>
 
 namespace {
@@ -87,6 +89,13 @@ void keybd::CreateControls()
     poz = litkey(this, QRect(40, 10, 103, 28));
     poz->setFocusPolicy(Qt::StrongFocus);
     connect(poz, &qzkey::keyDown, this, [this](const QString& key, int) { poz_KeyDown(key.toStdString()); });
+    // A self-painted control gets no focus ring from the style, so a focus
+    // frame follows the display while it has the focus. The slot can run
+    // while the keypad is torn down: it keeps its own guarded display pointer.
+    auto* ring = new QFocusFrame(this);
+    connect(qApp, &QApplication::focusChanged, ring, [ring, display = QPointer<qzkey>(poz)](QWidget*, QWidget* now) {
+        ring->setWidget(display && now == display ? display.data() : nullptr);
+    });
 
     // Telephone-style block; the 5 key stands one pixel right of 2 and 8.
     static constexpr QPoint kDigitAt[10] = {

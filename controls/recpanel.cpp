@@ -118,7 +118,7 @@ void recpanel::alignsize()
 
     for (int i = 0; i < kTracks; ++i) {
         place(qzk[i], l.qzk[i]);
-        qzk[i]->setcaption(QString::number(bank1 + i + 1));
+        qzk[i]->setcaption(QString::number(std::int64_t{bank1} + i + 1));
         qzk[i]->setcolor(kRed);
     }
 

@@ -65,5 +65,10 @@ public:
     ByteBuffer buildmiditally();
 
 private:
-    int trackbit(int index) const { return trackbitmap::kFirstTrackBit + bank1 + index; }
+    // bank1 is unbounded: a track past the bitmap (or past int) is no bit.
+    int trackbit(int index) const
+    {
+        const std::int64_t n = std::int64_t{trackbitmap::kFirstTrackBit} + bank1 + index;
+        return n >= 0 && n < trackbitmap::kBits ? static_cast<int>(n) : -1;
+    }
 };

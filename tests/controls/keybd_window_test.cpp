@@ -3,9 +3,11 @@
 #include "controls/qzkey.h"
 #include "controls/qzkeygeometry.h"
 #include "link/config.h"
+#include "platform/menuhandlers.h"
 #include "platform/modalshow.h"
 
 #include <QApplication>
+#include <QFocusFrame>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -81,6 +83,37 @@ TEST_F(KeypadWindow, aNewKeypadShowsZerosItsDigitCaptionsAndLitAbortAndOkKeys)
     EXPECT_EQ(k.kabort->textsize, 12);
 }
 
+TEST_F(KeypadWindow, theCursorBlockStandsBehindTheDigitOfItsCell)
+{
+    // Where a digit is drawn: the columns that change when only that cell's
+    // digit changes.
+    qzkey& d = *k.poz;
+    d.highlight = false;
+    const auto faceWith = [&](int cell, char digit) {
+        QString text = QStringLiteral("00:00:00:00");
+        text[cell] = QLatin1Char(digit);
+        d.setcaption(text);
+        return d.face();
+    };
+    const int cw = qzkeygeometry::cellWidth(d.textsize);
+    for (int cell : {0, 1, 3, 4, 6, 7, 9, 10}) {
+        const QImage eight = faceWith(cell, '8');
+        const QImage one = faceWith(cell, '1');
+        int first = -1, last = -1;
+        for (int x = 0; x < eight.width(); ++x)
+            for (int y = 0; y < eight.height(); ++y)
+                if (eight.pixel(x, y) != one.pixel(x, y)) {
+                    first = first < 0 ? x : first;
+                    last = x;
+                }
+        ASSERT_GE(first, 0) << "cell " << cell;
+        const int left = qzkeygeometry::cursorLeft(d.width(), d.textsize, cell);
+        const double centre = (first + last) / 2.0;
+        EXPECT_GE(centre, left) << "cell " << cell;
+        EXPECT_LT(centre, left + cw) << "cell " << cell;
+    }
+}
+
 TEST_F(KeypadWindow, everyActivationPutsTheCursorOnCellThreeClearsKvalidAndFocusesTheDisplay)
 {
     ASSERT_TRUE(runModal(k, [&] {
@@ -117,6 +150,32 @@ TEST_F(KeypadWindow, everyActivationPutsTheCursorOnCellThreeClearsKvalidAndFocus
     EXPECT_EQ(k.cursor, 3);
     EXPECT_EQ(k.poz->kursor, 3);
     EXPECT_EQ(QApplication::focusWidget(), k.poz);
+}
+
+TEST_F(KeypadWindow, theDisplayShowsAFocusRingWhileItHoldsTheKeyboardFocus)
+{
+    auto* ring = k.findChild<QFocusFrame*>();
+    ASSERT_NE(ring, nullptr);
+    EXPECT_EQ(ring->widget(), nullptr);
+    ASSERT_TRUE(runModal(k, [&] {
+        EXPECT_TRUE(ring->isVisible());
+        EXPECT_EQ(ring->widget(), k.poz);
+        EXPECT_TRUE(ring->geometry().contains(k.poz->geometry()));
+        // Drawn outside the display: the pixel left of its face is dark.
+        EXPECT_LT(qGray(k.grab().toImage().pixel(k.poz->x() - 1, k.poz->y() + 14)), 100);
+        type({Qt::Key_Return});
+    }));
+    EXPECT_EQ(ring->widget(), nullptr);
+}
+
+TEST_F(KeypadWindow, theTwoUntitledMenuItemsAreHandledByTheKeypadAndDoNothing)
+{
+    for (const char* item : {"Untitled1", "Untitled"}) {
+        EXPECT_TRUE(platform::MenuHandlers::hasWindowHandler(&k, item)) << item;
+        EXPECT_TRUE(platform::MenuHandlers::dispatch(item, &k)) << item;
+    }
+    EXPECT_EQ(shown(k), "00:00:00:00");
+    EXPECT_FALSE(platform::MenuHandlers::hasWindowHandler(&k, "Keyboard"));
 }
 
 TEST_F(KeypadWindow, typedDigitsFillTheCellsAndSkipTheColons)

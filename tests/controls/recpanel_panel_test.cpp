@@ -234,3 +234,29 @@ TEST(PanelRows, hiddenOptionalRowsAreNotShownAndTheTrackRowsMoveUp)
         EXPECT_EQ(p.qzk[23]->geometry().bottom() + 1, c.firstTrackTop + 3 * c.h + 8);
     }
 }
+
+TEST(PanelBank, theTrackOffsetNumbersTheLampsAndTracksPastTheBitmapArmNothing)
+{
+    struct Case { std::int32_t bank1; int lamp; const char* caption; std::size_t byte; std::uint8_t mask; };
+    const Case cases[] = {
+        {40, 23, "64", 8, 0x80},  // the last track of the panel bytes
+        {48, 23, "72", 9, 0x80},  // byte 9: held, though Arm All leaves it
+        {60, 19, "80", 0, 0},     // bit 87, past the bitmap
+        {INT32_MAX, 0, "2147483648", 0, 0},
+    };
+    for (const Case& c : cases) {
+        recpanel p;
+        p.bank1 = c.bank1;
+        p.setGeometry(0, 0, 220, 116);
+        p.Event_Open();
+        SCOPED_TRACE(testing::Message() << "bank1 " << c.bank1);
+        EXPECT_EQ(p.qzk[c.lamp]->caption, c.caption);
+        p.qzk_MouseDown(c.lamp, 0, 0);
+        trackbitmap::Bitmap expected{};
+        expected[c.byte] = c.mask;
+        EXPECT_EQ(p.reccmd, expected);
+        EXPECT_EQ(p.qzk[c.lamp]->lit, c.mask != 0);
+        p.updrectally();
+        EXPECT_EQ(p.qzk[c.lamp]->lit, c.mask != 0);
+    }
+}
