@@ -1,3 +1,4 @@
+#include "tests/sim/messagehex.h"
 #include "tests/sim/simulatedunit.h"
 
 #include <gtest/gtest.h>
@@ -10,20 +11,6 @@ namespace {
 using Message = SimulatedUnit::Message;
 using Replies = std::vector<Message>;
 
-std::string hex(const Replies& replies)
-{
-    static const char* digits = "0123456789ABCDEF";
-    std::string s;
-    for (const Message& m : replies) {
-        for (std::uint8_t b : m) {
-            s += digits[b >> 4];
-            s += digits[b & 15];
-            s += ' ';
-        }
-        s += "| ";
-    }
-    return s;
-}
 
 struct Case {
     const char* rule;

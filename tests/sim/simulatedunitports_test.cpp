@@ -1,4 +1,5 @@
 #include "tests/sim/messagesplitter.h"
+#include "tests/sim/messagehex.h"
 #include "tests/sim/simulatedunitports.h"
 
 #include "platform/midikit/memorymidiservice.h"
@@ -14,20 +15,6 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-std::string hex(const std::vector<Bytes>& messages)
-{
-    static const char* digits = "0123456789ABCDEF";
-    std::string s;
-    for (const Bytes& m : messages) {
-        for (std::uint8_t b : m) {
-            s += digits[b >> 4];
-            s += digits[b & 15];
-            s += ' ';
-        }
-        s += "| ";
-    }
-    return s;
-}
 
 std::vector<Bytes> split(const std::vector<Bytes>& packets)
 {
