@@ -104,6 +104,12 @@ TEST_F(CoreMidi, lamp_clicks_open_and_close_the_chosen_ports_and_report_readines
     EXPECT_EQ(service.sent()[0].destinationId, dest2);
     EXPECT_EQ(service.sent()[0].kind, SendKind::sysexRequest);
     EXPECT_EQ(service.sent()[0].bytes, kRevision);
+    // Hidden: no row, yet the message still goes out.
+    w.setvisible(false);
+    midisr::cmd7e(0x11);
+    EXPECT_EQ(service.sentTo(dest2).size(), 2u);
+    EXPECT_EQ(rows(w.eListout).size(), 2);
+    w.setvisible(true);
 
     click(w.moutopen);
     EXPECT_FALSE(w.moutopen->lit);
@@ -111,7 +117,7 @@ TEST_F(CoreMidi, lamp_clicks_open_and_close_the_chosen_ports_and_report_readines
     EXPECT_TRUE(w.MidiOut->isEnabled());
     // Unlit: the row is logged, nothing is sent and nothing is shown.
     midisr::cmd7e(0x11);
-    EXPECT_EQ(service.sent().size(), 1u);
+    EXPECT_EQ(service.sent().size(), 2u);
     EXPECT_EQ(rows(w.eListout).size(), 3);
     EXPECT_TRUE(desktop.messages.isEmpty());
 

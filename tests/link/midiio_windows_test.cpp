@@ -97,6 +97,8 @@ TEST_F(WindowsMidi, failed_opens_show_the_device_error_and_keep_the_settings)
         {Call::winOutputOpen, midikit::err::winOutputInUse, false, "1: Output In Use"},
         {Call::winOutputOpen, midikit::err::winNoDriver, false, "6: Output unknown"},
     };
+    config::putconfig("midiin", "old in");
+    config::putconfig("midiout", "old out");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
         service.clearFailures();
@@ -104,7 +106,7 @@ TEST_F(WindowsMidi, failed_opens_show_the_device_error_and_keep_the_settings)
         desktop.messages.clear();
         EXPECT_FALSE(c.input ? w.winopenmidiin("In") : w.winopenmidiout("Out"));
         EXPECT_EQ(desktop.messages, QStringList{c.message});
-        EXPECT_EQ(config::getstring(c.input ? "midiin" : "midiout"), "");
+        EXPECT_EQ(config::getstring(c.input ? "midiin" : "midiout"), c.input ? "old in" : "old out");
     }
 }
 

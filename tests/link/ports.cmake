@@ -14,4 +14,5 @@ korva_add_test(NAME e2e_jack_test WIDGETS
   LIBS korva_link_ports korva_test_support korva_test_jack korva_simunit Qt6::Test)
 target_compile_definitions(e2e_jack_test PRIVATE KORVA_SIM_UNIT="$<TARGET_FILE:korva_sim_unit>")
 add_dependencies(e2e_jack_test korva_sim_unit)
-set_tests_properties(e2e_jack_test PROPERTIES TIMEOUT 600 LABELS e2e)
+# One JACK server at a time: a loaded machine is what makes JACK drop events.
+set_tests_properties(e2e_jack_test PROPERTIES TIMEOUT 600 LABELS e2e RESOURCE_LOCK jack)

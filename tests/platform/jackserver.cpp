@@ -62,7 +62,12 @@ JackServer::JackServer(std::string name) : name_(std::move(name))
         return;
 
     // -r before -d: no realtime scheduling; after -d dummy: the sample rate.
-    std::vector<std::string> args{"jackd", "-r", "-n", name_, "-d", "dummy", "-r", "48000", "-p", "1024"};
+    // Asynchronous on purpose: it lost no MIDI under load, while synchronous
+    // mode (-S) once hung a client's jack_client_close under load.
+    // A long client timeout: on a loaded machine the server can be slow to
+    // answer a client that opens.
+    std::vector<std::string> args{"jackd", "-r", "-t", "10000", "-n", name_,
+                                  "-d", "dummy", "-r", "48000", "-p", "1024"};
     std::vector<char*> argv;
     for (auto& a : args)
         argv.push_back(a.data());
