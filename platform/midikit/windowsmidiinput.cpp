@@ -2,6 +2,7 @@
 
 #include "platform/midikit/midikiterror.h"
 #include "platform/midikit/midimessage.h"
+#include "platform/midikit/windowsdevice.h"
 
 #include <QPointer>
 
@@ -25,31 +26,21 @@ void WindowsMidiInput::open(int deviceId, int bufferSize)
         lastError_ = err::winInputInUse;
         return;
     }
-    if (const int error = service_.failure(MidiService::Call::winInputOpen)) {
-        lastError_ = error;
+    auto device = openWindowsDevice(service_, MidiService::Call::winInputOpen,
+                                    MidiService::Direction::source, deviceId, lastError_);
+    if (!device)
         return;
-    }
-    auto session = service_.openSession(QStringLiteral("WindowsMidi"));
-    if (!session) {
-        lastError_ = err::winNoDriver;
-        return;
-    }
-    const auto inputs = session->endpoints(MidiService::Direction::source);
-    if (deviceId < 0 || static_cast<std::size_t>(deviceId) >= inputs.size()) {
-        lastError_ = err::winBadDeviceId;
-        return;
-    }
     int error = err::none;
     // The device may be destroyed by a slot; nothing of it is touched after
     // a signal in receive().
-    auto connection = session->connect(
-        inputs[static_cast<std::size_t>(deviceId)].uniqueId,
+    auto connection = device->session->connect(
+        device->uniqueId,
         [this](std::int32_t, const std::vector<ByteBuffer>& packets) { receive(packets); }, error);
     if (!connection) {
         lastError_ = error ? err::toWindows(error) : err::winFailure;
         return;
     }
-    session_ = std::move(session);
+    session_ = std::move(device->session);
     connection_ = std::move(connection);
     bufferSize_ = bufferSize;
     started_ = false;

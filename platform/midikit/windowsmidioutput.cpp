@@ -2,6 +2,7 @@
 
 #include "platform/midikit/midikiterror.h"
 #include "platform/midikit/midimessage.h"
+#include "platform/midikit/windowsdevice.h"
 
 #include <array>
 
@@ -19,23 +20,12 @@ void WindowsMidiOutput::open(int deviceId)
         lastError_ = err::winOutputInUse;
         return;
     }
-    if (const int error = service_.failure(MidiService::Call::winOutputOpen)) {
-        lastError_ = error;
+    auto device = openWindowsDevice(service_, MidiService::Call::winOutputOpen,
+                                    MidiService::Direction::destination, deviceId, lastError_);
+    if (!device)
         return;
-    }
-    auto session = service_.openSession(QStringLiteral("WindowsMidi"));
-    if (!session) {
-        lastError_ = err::winNoDriver;
-        return;
-    }
-    const auto outputs = session->endpoints(MidiService::Direction::destination);
-    if (deviceId < 0 || static_cast<std::size_t>(deviceId) >= outputs.size()) {
-        lastError_ = err::winBadDeviceId;
-        return;
-    }
-    destinationId_ = outputs[static_cast<std::size_t>(deviceId)].uniqueId;
-    session_ = std::move(session);
-    lastError_ = err::none;
+    destinationId_ = device->uniqueId;
+    session_ = std::move(device->session);
     emit deviceOpen();
 }
 
