@@ -91,10 +91,8 @@ protected:
 
     void SetUp() override
     {
-        if (!JackServer::installed())
-            GTEST_SKIP() << "jackd is not installed";
-        if (midikit::RtMidiService::probe() == QLatin1String("alsa"))
-            GTEST_SKIP() << "this machine has an ALSA sequencer, so MIDI does not go through JACK";
+        if (const std::string why = JackServer::whyUnusable(); !why.empty())
+            GTEST_SKIP() << why;
         // The server, the unit program and this process's JACK threads inherit
         // this thread's priority: high, the way an audio server runs, so a busy
         // machine does not make them miss cycles. Without the right to raise

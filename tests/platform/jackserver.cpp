@@ -1,5 +1,7 @@
 #include "jackserver.h"
 
+#include "platform/midikit/rtmidiservice.h"
+
 #include <jack/jack.h>
 
 #include <chrono>
@@ -30,6 +32,15 @@ bool waitExit(pid_t pid, std::chrono::milliseconds limit)
 }
 
 }  // namespace
+
+std::string JackServer::whyUnusable()
+{
+    if (!installed())
+        return "jackd is not installed";
+    if (midikit::RtMidiService::probe() == QLatin1String("alsa"))
+        return "this machine has an ALSA sequencer, so MIDI does not go through JACK";
+    return {};
+}
 
 bool JackServer::installed()
 {

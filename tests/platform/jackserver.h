@@ -24,6 +24,9 @@ public:
 
     // Whether jackd is installed.
     static bool installed();
+    // Why a test over JACK cannot run here (no jackd, or MIDI goes through
+    // the ALSA sequencer instead); empty when it can.
+    static std::string whyUnusable();
     // Whether a server of that name accepts a client now.
     static bool answers(const std::string& name);
 

@@ -104,10 +104,8 @@ class RtMidiOverJack : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (!JackServer::installed())
-            GTEST_SKIP() << "jackd is not installed";
-        if (RtMidiService::probe() == QLatin1String("alsa"))
-            GTEST_SKIP() << "this machine has an ALSA sequencer, so the service does not use JACK";
+        if (const std::string why = JackServer::whyUnusable(); !why.empty())
+            GTEST_SKIP() << why;
         server_ = std::make_unique<JackServer>();
         ASSERT_TRUE(server_->running()) << "jackd did not come up";
         thru_ = std::make_unique<JackMidiThru>("korvathru");

@@ -50,10 +50,8 @@ class SimProgram : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (!JackServer::installed())
-            GTEST_SKIP() << "jackd is not installed";
-        if (RtMidiService::probe() == QLatin1String("alsa"))
-            GTEST_SKIP() << "this machine has an ALSA sequencer, so the service does not use JACK";
+        if (const std::string why = JackServer::whyUnusable(); !why.empty())
+            GTEST_SKIP() << why;
         server_ = std::make_unique<JackServer>("korva-sim-test-" + std::to_string(QCoreApplication::applicationPid()));
         ASSERT_TRUE(server_->running()) << "jackd did not come up";
         toUnit_ = std::make_unique<JackMidiThru>("korva-to-unit");
