@@ -1,8 +1,8 @@
 // Measures the traffic log and its view with the view shown and the event loop
 // running, beside a QListWidget fed with insertItem(0) as the baseline.
-#include "link/trafficlog.h"
-#include "link/trafficlogmodel.h"
-#include "link/trafficlogview.h"
+#include "link/ports/trafficlog.h"
+#include "link/ports/trafficlogmodel.h"
+#include "link/ports/trafficlogview.h"
 
 #include "link/qzsr.h"
 

@@ -1,7 +1,7 @@
-#include "link/trafficlogview.h"
+#include "link/ports/trafficlogview.h"
 
-#include "link/trafficlogdelegate.h"
-#include "link/trafficlogmodel.h"
+#include "link/ports/trafficlogdelegate.h"
+#include "link/ports/trafficlogmodel.h"
 
 #include <QHeaderView>
 

@@ -9,7 +9,7 @@
 #include "jackserver.h"
 
 #include "platform/midikit/rtmidiservice.h"
-#include "tests/link/midiio_fixture.h"
+#include "tests/link/ports/midiio_fixture.h"
 #include "tests/sim/simulatedunit.h"
 
 #include <QElapsedTimer>

@@ -1,10 +1,10 @@
 // The CoreMIDI back end of the MIDI ports window.
-#include "link/midiio.h"
+#include "link/ports/midiio.h"
 
 #include "controls/qzkey.h"
-#include "link/mymacmidiport.h"
-#include "link/trafficlogmodel.h"
-#include "link/trafficlogview.h"
+#include "link/ports/mymacmidiport.h"
+#include "link/ports/trafficlogmodel.h"
+#include "link/ports/trafficlogview.h"
 #include "platform/desktop.h"
 #include "platform/midikit/midiclient.h"
 #include "platform/midikit/midiport.h"

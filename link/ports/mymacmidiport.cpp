@@ -1,4 +1,4 @@
-#include "link/mymacmidiport.h"
+#include "link/ports/mymacmidiport.h"
 
 #include "link/midisr.h"
 

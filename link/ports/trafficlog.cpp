@@ -1,4 +1,4 @@
-#include "link/trafficlog.h"
+#include "link/ports/trafficlog.h"
 
 #include "link/qzsr.h"
 

@@ -1,9 +1,9 @@
-#include "link/mywindowsmidiinput.h"
+#include "link/ports/mywindowsmidiinput.h"
 
-#include "link/midiio.h"
+#include "link/ports/midiio.h"
 #include "link/midisr.h"
-#include "link/trafficlogmodel.h"
-#include "link/trafficlogview.h"
+#include "link/ports/trafficlogmodel.h"
+#include "link/ports/trafficlogview.h"
 #include "platform/midikit/hexencoding.h"
 
 #include <string_view>

@@ -1,6 +1,6 @@
-#include "link/trafficlog.h"
-#include "link/trafficlogmodel.h"
-#include "link/trafficlogview.h"
+#include "link/ports/trafficlog.h"
+#include "link/ports/trafficlogmodel.h"
+#include "link/ports/trafficlogview.h"
 
 #include <QAbstractItemModelTester>
 #include <QBuffer>

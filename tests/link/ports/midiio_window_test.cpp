@@ -1,9 +1,9 @@
 // The MIDI ports window itself: its controls, the send entry, the traffic
 // logs and their file, visibility and resizing.
 
-#include "link/midithread.h"
+#include "link/ports/midithread.h"
 #include "platform/menuhandlers.h"
-#include "tests/link/midiio_fixture.h"
+#include "tests/link/ports/midiio_fixture.h"
 
 #include <QApplication>
 #include <QFile>

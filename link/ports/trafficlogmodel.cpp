@@ -1,4 +1,4 @@
-#include "link/trafficlogmodel.h"
+#include "link/ports/trafficlogmodel.h"
 
 #include <algorithm>
 #include <climits>

@@ -1,4 +1,4 @@
-#include "link/trafficlogdelegate.h"
+#include "link/ports/trafficlogdelegate.h"
 
 #include <QPainter>
 

@@ -1,12 +1,12 @@
 // The Windows MIDI back end of the MIDI ports window.
-#include "link/midiio.h"
+#include "link/ports/midiio.h"
 
 #include "controls/qzkey.h"
 #include "link/config.h"
-#include "link/midistatus.h"
-#include "link/mywindowsmidiinput.h"
-#include "link/mywindowsmidioutput.h"
-#include "link/trafficlogview.h"
+#include "link/ports/midistatus.h"
+#include "link/ports/mywindowsmidiinput.h"
+#include "link/ports/mywindowsmidioutput.h"
+#include "link/ports/trafficlogview.h"
 #include "platform/desktop.h"
 #include "platform/midikit/windowsmidi.h"
 

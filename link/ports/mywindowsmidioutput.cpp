@@ -1,8 +1,8 @@
-#include "link/mywindowsmidioutput.h"
+#include "link/ports/mywindowsmidioutput.h"
 
-#include "link/midiio.h"
-#include "link/trafficlogmodel.h"
-#include "link/trafficlogview.h"
+#include "link/ports/midiio.h"
+#include "link/ports/trafficlogmodel.h"
+#include "link/ports/trafficlogview.h"
 
 MyWindowsMidiOutput::MyWindowsMidiOutput(midiio* window, QObject* parent)
     : midikit::WindowsMidiOutput(parent), window_(window)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "link/trafficlog.h"
+#include "link/ports/trafficlog.h"
 
 #include <QAbstractListModel>
 #include <QString>

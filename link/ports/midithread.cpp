@@ -1,6 +1,6 @@
-#include "link/midithread.h"
+#include "link/ports/midithread.h"
 
-#include "link/midiio.h"
+#include "link/ports/midiio.h"
 #include "platform/midikit/windowsmidi.h"
 
 #include <QTimer>
