@@ -1,7 +1,7 @@
 #pragma once
 
 #include "controls/trackbitmap.h"
-#include "link/bytebuffer.h"
+#include "platform/bytebuffer.h"
 
 #include <QWidget>
 #include <array>

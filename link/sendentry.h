@@ -1,6 +1,6 @@
 #pragma once
 
-#include "link/bytebuffer.h"
+#include "platform/bytebuffer.h"
 
 // The one send path: takes one complete message and decides whether it leaves
 // the program (the MIDI ports window implements it).

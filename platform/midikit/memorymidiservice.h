@@ -1,6 +1,6 @@
 #pragma once
 
-#include "link/bytebuffer.h"
+#include "platform/bytebuffer.h"
 #include "platform/midikit/midiservice.h"
 
 #include <QByteArray>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "link/bytebuffer.h"
+#include "platform/bytebuffer.h"
 
 #include <cstdio>
 #include <ostream>
