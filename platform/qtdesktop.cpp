@@ -6,7 +6,11 @@
 #include <QMessageBox>
 #include <QUrl>
 
+#include <utility>
+
 namespace platform {
+
+QtDesktop::QtDesktop(std::function<void()> closeHandler) : closeHandler_(std::move(closeHandler)) {}
 
 std::optional<QString> QtDesktop::chooseFile(const QString& title, const FileType& type,
                                              const QString& initialFolder)
@@ -27,6 +31,23 @@ bool QtDesktop::openWithViewer(const QString& path)
 void QtDesktop::showMessage(const QString& text)
 {
     QMessageBox::information(QApplication::activeWindow(), QString(), text);
+}
+
+void QtDesktop::quit(int exitCode)
+{
+    if (quitting_)
+        return;
+    quitting_ = true;
+    // Queued: a quit asked for before the event loop runs takes effect as soon
+    // as it starts, and one asked for inside a handler lets that handler end.
+    QMetaObject::invokeMethod(
+        qApp,
+        [this, exitCode] {
+            if (closeHandler_)
+                closeHandler_();
+            QCoreApplication::exit(exitCode);
+        },
+        Qt::QueuedConnection);
 }
 
 }  // namespace platform
