@@ -15,8 +15,10 @@
 #include <QTest>
 #include <QTimer>
 #include <functional>
-#include <memory>
 #include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -65,7 +67,7 @@ bool blockOn(keybd& k, int cell)
 // A control's font as the design table names it: "system" for the platform's
 // font (a lit button may take its condensed cut), "plain" or "bold", and the
 // text size in pixels unless it is the default one.
-QString fontOf(const QWidget& control)
+std::string fontOf(const QWidget& control)
 {
     const QFont system = QApplication::font();
     QString family, size;
@@ -88,7 +90,7 @@ QString fontOf(const QWidget& control)
     QString out = family + (bold ? QStringLiteral(" bold") : QStringLiteral(" plain"));
     if (!size.isEmpty())
         out += QLatin1Char(' ') + size;
-    return out;
+    return out.toStdString();
 }
 
 class KeypadWindow : public ::testing::Test {
@@ -117,7 +119,7 @@ TEST_F(KeypadWindow, theWindowHasATitleBarOnlyAndAFixedSize)
 
 TEST_F(KeypadWindow, everyControlStandsAtItsDesignPlaceWithItsFontAndOnlyTheDisplayTakesFocus)
 {
-    struct Row { const char* name; QWidget* control; QRect geometry; const char* font; };
+    struct Row { std::string name; QWidget* control; QRect geometry; std::string font; };
     const QPoint digitAt[10] = {{67, 217}, {10, 176}, {67, 176}, {125, 176}, {10, 134},
                                 {68, 134}, {125, 134}, {10, 92},  {67, 92},  {125, 92}};
     std::vector<Row> rows = {
@@ -131,13 +133,13 @@ TEST_F(KeypadWindow, everyControlStandsAtItsDesignPlaceWithItsFontAndOnlyTheDisp
         {"kok", k->kok, {125, 217, 45, 30}, "system bold 12"},
     };
     for (int i = 0; i < 10; ++i)
-        rows.push_back({"numk", k->numk[i], QRect(digitAt[i], QSize(45, 30)), "system plain"});
+        rows.push_back({"numk " + std::to_string(i), k->numk[i], QRect(digitAt[i], QSize(45, 30)), "system plain"});
 
     for (const Row& r : rows) {
-        SCOPED_TRACE(testing::Message() << r.name << " " << r.control->objectName().toStdString()
-                                        << " " << fontOf(*r.control).toStdString());
-        EXPECT_EQ(r.control->geometry(), r.geometry);
-        EXPECT_EQ(fontOf(*r.control), QLatin1String(r.font));
+        SCOPED_TRACE(r.name);
+        const QRect g = r.control->geometry();
+        EXPECT_EQ(g, r.geometry) << "at " << g.x() << "," << g.y() << " " << g.width() << "x" << g.height();
+        EXPECT_EQ(fontOf(*r.control), r.font);
         EXPECT_EQ(r.control->focusPolicy(), r.control == k->poz ? Qt::StrongFocus : Qt::NoFocus);
     }
     // and no other control
