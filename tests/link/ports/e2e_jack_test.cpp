@@ -10,7 +10,7 @@
 
 #include "platform/midikit/rtmidiservice.h"
 #include "tests/link/ports/midiio_fixture.h"
-#include "tests/sim/simulatedunit.h"
+#include "sim/simulatedunit.h"
 
 #include <QElapsedTimer>
 #include <QFile>
