@@ -7,7 +7,7 @@
 #include "controls/recpanel.h"
 #include "platform/menuhandlers.h"
 
-#include <QCloseEvent>
+#include <QEvent>
 #include <QFile>
 
 #include <functional>
