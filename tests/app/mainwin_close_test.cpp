@@ -2,12 +2,10 @@
 // settings are written, and the program quits, also when the write fails.
 
 #include "tests/app/mainwin_fixture.h"
+#include "tests/support/filesizelimit.h"
 
 #include <QFile>
 #include <QTimer>
-
-#include <csignal>
-#include <sys/resource.h>
 
 namespace {
 
@@ -77,15 +75,12 @@ TEST_F(MainClose, a_failing_settings_write_is_reported_keeps_the_old_file_and_st
     mainwin& w = window();
     // A file size limit makes the write fail, also for root.
     config::putconfig("big", std::string(64 * 1024, 'x'));
-    rlimit saved{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    rlimit small = saved;
-    small.rlim_cur = 4096;
-    const auto oldhandler = std::signal(SIGXFSZ, SIG_IGN);
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const bool closed = w.close();
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, oldhandler);
+    bool closed = false;
+    {
+        const FileSizeLimit limit(4096);
+        ASSERT_TRUE(limit.active());
+        closed = w.close();
+    }
 
     EXPECT_TRUE(closed);
     ASSERT_EQ(desktop.messages.size(), 1);
