@@ -54,9 +54,9 @@ TEST_F(MainClose, closing_closes_the_ports_window_and_the_keypad_then_saves_and_
 TEST_F(MainClose, a_ports_window_closed_already_is_not_made_again)
 {
     mainwin& w = window();
-    ports().close();
-    settle();
-    ASSERT_EQ(midiio::ifExists(), nullptr);
+    // As the application's close does it: the ports window, then this one,
+    // with no event loop between them.
+    EXPECT_TRUE(ports().close());
     EXPECT_TRUE(w.close());
     settle();
     EXPECT_EQ(midiio::ifExists(), nullptr);
