@@ -8,6 +8,8 @@
 #include <QKeySequence>
 #include <QMenu>
 
+#include <initializer_list>
+
 namespace {
 
 using Instance = platform::ImplicitInstance<korvaMenu>;
@@ -47,58 +49,66 @@ QAction* korvaMenu::item(const QString& name) const
     return nullptr;
 }
 
+namespace {
+
+struct ItemDesign {
+    const char* name;
+    const char* text;
+    const char* shortcut;  // Qt's Ctrl is Cmd on macOS
+};
+
+}  // namespace
+
+struct korvaMenu::MenuDesign {
+    const char* name;
+    const char* text;
+    std::initializer_list<ItemDesign> items;
+};
+
+namespace {
+
+// In build order, which is the order on screen.
+const korvaMenu::MenuDesign kFile{"FileMenu", "&File", {{"FileQuit", "Quit", "Ctrl+Q"}}};
+const korvaMenu::MenuDesign kView{"PortsMenu", "&View",
+                       {{"ViewMidiPorts", "Midi Ports", ""}, {"ViewAdvanced", "Advanced", ""},
+                        {"ViewTrackArm", "Track Arm", ""}}};
+const korvaMenu::MenuDesign kRefresh{"RefreshMenu", "Refresh",
+                          {{"RefreshUPDConfig", "Update Config", ""}, {"RefreshRevision", "Revision", ""}}};
+const korvaMenu::MenuDesign kTest{"TestMenu", "Test",
+                       {{"TestGPout", "GP Out", "Ctrl+F2"}, {"TestRQGPIO", "RQ GPIO", "Ctrl+F3"},
+                        {"TestRqRevision", "Rq Revision", "Ctrl+F10"}}};
+const korvaMenu::MenuDesign kHelp{"HelpMenu", "Help", {{"HelpManuals", "Manuals", ""}}};
+
+}  // namespace
+
 void korvaMenu::Untitled1()
 {
-    addMenu("FileMenu", "&File");
+    build(kFile);
     // Qt moves the quit item where the platform wants it (the application menu on macOS).
-    addItem("FileMenu", "FileQuit", "Quit", "Ctrl+Q")->setMenuRole(QAction::QuitRole);
+    item(QStringLiteral("FileQuit"))->setMenuRole(QAction::QuitRole);
 }
 
-void korvaMenu::Untitled2()
-{
-    addMenu("PortsMenu", "&View");
-    addItem("PortsMenu", "ViewMidiPorts", "Midi Ports", "");
-    addItem("PortsMenu", "ViewAdvanced", "Advanced", "");
-    addItem("PortsMenu", "ViewTrackArm", "Track Arm", "");
-}
+void korvaMenu::Untitled2() { build(kView); }
 
-void korvaMenu::Untitled3()
-{
-    addMenu("RefreshMenu", "Refresh");
-    addItem("RefreshMenu", "RefreshUPDConfig", "Update Config", "");
-    addItem("RefreshMenu", "RefreshRevision", "Revision", "");
-}
+void korvaMenu::Untitled3() { build(kRefresh); }
 
-void korvaMenu::Untitled4()
-{
-    addMenu("TestMenu", "Test");
-    addItem("TestMenu", "TestGPout", "GP Out", "Ctrl+F2");
-    addItem("TestMenu", "TestRQGPIO", "RQ GPIO", "Ctrl+F3");
-    addItem("TestMenu", "TestRqRevision", "Rq Revision", "Ctrl+F10");
-}
+void korvaMenu::Untitled4() { build(kTest); }
 
-void korvaMenu::Untitled6()
-{
-    addMenu("HelpMenu", "Help");
-    addItem("HelpMenu", "HelpManuals", "Manuals", "");
-}
+void korvaMenu::Untitled6() { build(kHelp); }
 
-void korvaMenu::addMenu(const char* name, const char* text)
+void korvaMenu::build(const MenuDesign& design)
 {
-    auto* menu = new QMenu(QString::fromLatin1(text));
-    menu->menuAction()->setObjectName(QString::fromLatin1(name));
+    auto* menu = new QMenu(QString::fromLatin1(design.text));
+    menu->menuAction()->setObjectName(QString::fromLatin1(design.name));
     menus_.append(menu);
-}
-
-QAction* korvaMenu::addItem(const char* menuName, const char* name, const char* text, const char* shortcut)
-{
-    QMenu* menu = item(QString::fromLatin1(menuName))->menu();
-    auto* action = menu->addAction(QString::fromLatin1(text));
-    action->setObjectName(QString::fromLatin1(name));
-    // Qt's Ctrl is Cmd on macOS. A window shortcut: it works in every window
-    // whose bar holds the menu, and not in a modal keypad over them.
-    action->setShortcut(QKeySequence(QString::fromLatin1(shortcut)));
-    action->setShortcutContext(Qt::WindowShortcut);
-    connect(action, &QAction::triggered, this, [action] { platform::MenuHandlers::choose(*action); });
-    return action;
+    for (const ItemDesign& d : design.items) {
+        // Found by the menu's name, as every lookup does.
+        QAction* action = item(QString::fromLatin1(design.name))->menu()->addAction(QString::fromLatin1(d.text));
+        action->setObjectName(QString::fromLatin1(d.name));
+        action->setShortcut(QKeySequence(QString::fromLatin1(d.shortcut)));
+        // A window shortcut: it works in every window whose bar holds the
+        // menu, and not in a modal keypad over them.
+        action->setShortcutContext(Qt::WindowShortcut);
+        connect(action, &QAction::triggered, this, [action] { platform::MenuHandlers::choose(*action); });
+    }
 }

@@ -7,6 +7,7 @@
 class QAction;
 class QMenu;
 
+
 // The program's menu bar: five menus built once, shared by every window that
 // shows a menu bar (each such window holds these same QMenus in a QMenuBar of
 // its own, so every item is one QAction wherever it is chosen). A chosen item
@@ -36,9 +37,10 @@ public:
     void Untitled4();  // Test
     void Untitled6();  // Help
 
+    struct MenuDesign;  // one menu of the table, with its items
+
 private:
     QList<QMenu*> menus_;
 
-    void addMenu(const char* name, const char* text);
-    QAction* addItem(const char* menuName, const char* name, const char* text, const char* shortcut);
+    void build(const MenuDesign& design);
 };

@@ -226,16 +226,16 @@ TEST_F(MainOpen, after_open_nothing_is_sent_and_the_panel_shows_its_design_state
         EXPECT_EQ(*mirror, MainView::ConfigMirror{});
 }
 
-TEST_F(MainOpen, the_ports_window_opens_before_the_settings_are_loaded)
+TEST_F(MainOpen, the_open_makes_the_ports_window_and_loads_the_settings)
 {
-    // A remembered port would be reopened by a ports window that found it.
     QFile ini(QDir(folder.path()).filePath("zovodod.ini"));
     ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
     ini.write("midiout\nKorva In\nKeyboard_left\n321\n");
     ini.close();
     window();
-    EXPECT_FALSE(ports().moutopen->lit);
-    EXPECT_EQ(config::getstring("midiout"), "Korva In");  // loaded after it
+    ASSERT_NE(midiio::ifExists(), nullptr);
+    EXPECT_FALSE(midiio::ifExists()->moutopen->lit);
+    EXPECT_EQ(config::getstring("midiout"), "Korva In");
 }
 
 TEST_F(MainOpen, a_settings_file_that_is_nonsense_or_unreadable_opens_with_the_defaults)
