@@ -69,8 +69,13 @@ const mainwin::SelectorDesign kSelectors[] = {
 
 int shown(const mselect& s) { return s.Cb1->currentIndex(); }
 
-// Selecting the item already shown is no change: Qt raises nothing for it.
-void select(mselect& s, int item) { s.Cb1->setCurrentIndex(item); }
+// Selecting the item already shown is no change. Qt raises none for a row,
+// but does for "no item" over "no item".
+void select(mselect& s, int item)
+{
+    if (item != s.Cb1->currentIndex())
+        s.Cb1->setCurrentIndex(item);
+}
 
 // A byte with no item in the selector shows no item.
 void showByte(mselect& s, std::uint8_t value)

@@ -32,8 +32,15 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <initializer_list>
+#include <ostream>
 #include <string>
 #include <vector>
+
+// Readable failures for texts and lists of texts.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 class MainWindowTest : public ::testing::Test {
 protected:
@@ -81,6 +88,46 @@ protected:
 
     // A message from the unit.
     void fromUnit(const std::string& bytes) { service.inject(unitIn, hexbytes(bytes)); }
+
+    // A configuration reply of block 5, 6 or 12 from the unit: bytes from
+    // offset on, packed in groups of seven with their bit 7s after each group.
+    void replyConfig(std::uint8_t block, std::uint8_t offset, const std::vector<std::uint8_t>& values)
+    {
+        std::vector<std::uint8_t> payload{offset};
+        payload.insert(payload.end(), values.begin(), values.end());
+        ByteBuffer mb{0xF0, 0x7E, 0x7F, static_cast<std::uint8_t>(block + 0x20),
+                      static_cast<std::uint8_t>(payload.size())};
+        auto append = [&mb](std::uint8_t b) {
+            mb.resize(mb.size() + 1);
+            mb.set(static_cast<std::ptrdiff_t>(mb.size() - 1), b);
+        };
+        for (std::size_t group = 0; group < payload.size(); group += 7) {
+            const std::size_t n = std::min<std::size_t>(7, payload.size() - group);
+            std::uint8_t high = 0;
+            for (std::size_t k = 0; k < n; ++k) {
+                append(payload[group + k] & 0x7F);
+                high |= static_cast<std::uint8_t>((payload[group + k] >> 7) << (n - 1 - k));
+            }
+            append(high);
+        }
+        append(0xF7);
+        service.inject(unitIn, mb);
+    }
+
+    // A configuration write and the notice after it, in hex.
+    static std::vector<std::string> written(int block, int offset, int value)
+    {
+        char text[32];
+        std::snprintf(text, sizeof text, "F0 7E 7F %02X 02 %02X %02X 00 F7", block, offset, value);
+        return {text, "F0 7E 7F 07 00 F7"};
+    }
+    static std::vector<std::string> joined(std::initializer_list<std::vector<std::string>> parts)
+    {
+        std::vector<std::string> out;
+        for (const auto& p : parts)
+            out.insert(out.end(), p.begin(), p.end());
+        return out;
+    }
 
     // Picks a row in a selector's drop-down list, as a user does.
     static void choose(mselect* s, int row)

@@ -2,6 +2,7 @@
 // sends (nothing), its two views and the MIDI status key.
 
 #include "tests/app/mainwin_fixture.h"
+#include "tests/controls/qzkeytestpeer.h"
 
 #include "controls/qzkeygeometry.h"
 
@@ -295,10 +296,12 @@ TEST_F(MainOpen, the_midi_status_key_shows_readiness_and_toggles_the_ports_windo
     // The key hides the ports window; later sends while not ready leave it hidden.
     click(w.showmidi);
     EXPECT_FALSE(ports().isVisible());
-    const int redraws = w.showmidi->redrawCount;
+    QCoreApplication::processEvents();
+    const int redraws = QzkeyTestPeer::compositions(*w.showmidi);
     click(w.revbox, QPoint(20, 25));
+    QCoreApplication::processEvents();
     EXPECT_FALSE(ports().isVisible());
-    EXPECT_EQ(w.showmidi->redrawCount, redraws);
+    EXPECT_EQ(QzkeyTestPeer::compositions(*w.showmidi), redraws);
     EXPECT_EQ(w.showmidi->caption, "Midi Not Enabled");
 
     // Ready: unlit, its other caption, and the ports window stays as it is.

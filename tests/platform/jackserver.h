@@ -9,10 +9,12 @@
 // test failed.
 class JackServer {
 public:
-    // Starts "jackd -r -n <name> -d dummy -r 48000 -p 1024" and waits until a
-    // client can connect (up to ten seconds). An empty name picks one from
-    // the process id.
-    explicit JackServer(std::string name = {});
+    static constexpr int kSampleRate = 48000;
+
+    // Starts "jackd -r -n <name> -d dummy -r 48000 -p <period>" and waits
+    // until a client can connect (up to ten seconds). An empty name picks one
+    // from the process id.
+    explicit JackServer(std::string name = {}, int period = 1024);
     ~JackServer();
 
     JackServer(const JackServer&) = delete;
