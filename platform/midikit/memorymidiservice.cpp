@@ -93,6 +93,8 @@ public:
         const auto* e = hub_->find(destinationId);
         if (!e || e->direction != MidiService::Direction::destination)
             return err::unknownEndpoint;
+        if (bytes.size() > kMaxMessageSize)
+            return err::invalidParameter;
         hub_->sent.push_back({destinationId, kind, ByteBuffer(bytes)});
         return err::none;
     }

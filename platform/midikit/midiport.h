@@ -32,7 +32,8 @@ public:
 
     // Input ports only: from now on read() also gives that source's data.
     // lastError(): 0 on success (also when the source is connected already:
-    // its data still arrives once), err::invalidPort on an output or
+    // its data still arrives once; a connection that went dead is made
+    // anew), err::invalidPort on an output or
     // uncreated port, err::unknownEndpoint for nothing, a destination or a
     // source that is gone, or the service's error.
     void connectSource(const MidiEndpointPtr& source);
