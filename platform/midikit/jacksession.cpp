@@ -83,14 +83,20 @@ struct JackClient {
         return active;
     }
 
-    // A new connection carries data from the next cycle boundary on; what is
-    // sent into it before is lost. Waits until two cycles have begun (at most
+    // A new connection carries data only once the graph that holds it is the
+    // one the cycles run; what is sent into it before is lost. Waits until
+    // the port shows the connection and two cycles have begun since (at most
     // a second).
-    void settle() const
+    void settle(jack_port_t* port) const
     {
-        const std::uint64_t start = cycles.load();
+        std::uint64_t start = cycles.load();
+        bool seen = false;
         for (int i = 0; i < 1000 && alive(); ++i) {
-            if (cycles.load() - start >= 2)
+            if (!seen && jack_port_connected(port) > 0) {
+                seen = true;
+                start = cycles.load();
+            }
+            if (seen && cycles.load() - start >= 2)
                 return;
             ::usleep(1000);
         }
@@ -350,7 +356,7 @@ public:
             error = gone(*name) ? err::unknownEndpoint : err::serviceFailure;
             return nullptr;
         }
-        client_->settle();
+        client_->settle(in->port);
         error = err::none;
         return std::make_unique<JackConnection>(std::move(in));
     }
@@ -383,7 +389,7 @@ private:
             return err::serviceFailure;
         if (jack_connect(client_->handle, jack_port_name(out->port), name->c_str()) != 0)
             return gone(*name) ? err::unknownEndpoint : err::serviceFailure;
-        client_->settle();
+        client_->settle(out->port);
         return err::none;
     }
 
