@@ -17,6 +17,8 @@
 #include <QElapsedTimer>
 #include <QThread>
 
+#include "tests/support/waitfor.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -40,19 +42,6 @@ MidiEndpointPtr findEndpoint(const MidiClient& client, MidiService::Direction di
             return e;
     }
     return nullptr;
-}
-
-// Runs the event loop until the condition holds or ten seconds pass.
-template <typename F>
-bool waitFor(F done)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!done() && t.elapsed() < 10000) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(5);
-    }
-    return done();
 }
 
 ByteBuffer longSysex()

@@ -11,6 +11,7 @@
 #include "platform/midikit/rtmidiservice.h"
 #include "tests/link/ports/midiio_fixture.h"
 #include "tests/sim/simulatedunit.h"
+#include "tests/support/waitfor.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -33,18 +34,6 @@ namespace {
 // Generous: these only stop a stalled run, they time nothing.
 constexpr int kReplyWaitMs = 30000;
 constexpr int kDownloadWaitMs = 180000;
-
-template <typename F>
-bool waitFor(F done, int ms)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!done() && t.elapsed() < ms) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(2);
-    }
-    return done();
-}
 
 int rowOf(const QComboBox* box, const QString& text) { return box->findText(text, Qt::MatchExactly); }
 

@@ -4,6 +4,7 @@
 #include "link/ports/midithread.h"
 #include "platform/menuhandlers.h"
 #include "tests/link/ports/midiio_fixture.h"
+#include "tests/support/filesizelimit.h"
 
 #include <QApplication>
 #include <QFile>
@@ -12,8 +13,6 @@
 #include <QPushButton>
 #include <QTest>
 
-#include <csignal>
-#include <sys/resource.h>
 
 namespace {
 
@@ -212,15 +211,11 @@ TEST_F(PortsWindow, a_failed_save_says_so_and_leaves_the_previous_file_whole)
     // Enough rows that the file outgrows a small size limit.
     for (int i = 0; i < 400; ++i)
         midisr::cmd7e(0x11);
-    rlimit old{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
-    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = old;
-    small.rlim_cur = 4096;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    w.PushButton1->click();
-    setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, previousHandler);
+    {
+        const FileSizeLimit limit(4096);
+        ASSERT_TRUE(limit.active());
+        w.PushButton1->click();
+    }
 
     EXPECT_EQ(readFile(path).size(), before.size());
     EXPECT_EQ(readFile(path), before);
