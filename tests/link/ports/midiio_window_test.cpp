@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 
@@ -108,6 +109,23 @@ TEST_F(PortsWindow, the_window_exists_once_and_a_reference_after_close_makes_a_n
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(midiio::ifExists(), nullptr);
     EXPECT_NE(&window(), nullptr);
+}
+
+TEST_F(PortsWindow, a_reference_straight_after_close_gets_a_new_window_that_keeps_the_send_path)
+{
+    QPointer<midiio> first = &window();
+    ASSERT_TRUE(first->close());
+    EXPECT_FALSE(midiio::ifExists());
+    midiio* second = &window();
+    EXPECT_NE(second, first.data());
+    second->setvisible(true);
+
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(first.isNull());
+    EXPECT_EQ(midiio::ifExists(), second);
+    EXPECT_TRUE(second->isVisible());
+    midisr::cmd7e(0x11);  // still reaches the window that took over
+    EXPECT_EQ(rows(second->eListout).value(0), "Output: Long Data F0 7E 7F 11 00 F7 ");
 }
 
 TEST_F(PortsWindow, the_send_entry_reports_readiness_then_logs_then_sends)
