@@ -33,19 +33,15 @@ void MidiClient::init(const QString& name)
 
 void MidiClient::createOutputPort(const QString& name, MidiPort& port)
 {
-    if (!session_) {
-        setLastError(err::invalidClient);
-        return;
-    }
-    int error = service_.failure(MidiService::Call::createPort);
-    if (!error)
-        error = session_->createPort(Direction::destination, name);
-    if (!error)
-        port.attach(service_, session_, Direction::destination, name);
-    setLastError(error);
+    createPort(Direction::destination, name, port);
 }
 
 void MidiClient::createInputPort(const QString& name, MidiPort& port)
+{
+    createPort(Direction::source, name, port);
+}
+
+void MidiClient::createPort(Direction direction, const QString& name, MidiPort& port)
 {
     if (!session_) {
         setLastError(err::invalidClient);
@@ -53,9 +49,9 @@ void MidiClient::createInputPort(const QString& name, MidiPort& port)
     }
     int error = service_.failure(MidiService::Call::createPort);
     if (!error)
-        error = session_->createPort(Direction::source, name);
+        error = session_->createPort(direction, name);
     if (!error)
-        port.attach(service_, session_, Direction::source, name);
+        port.attach(service_, session_, direction, name);
     setLastError(error);
 }
 
