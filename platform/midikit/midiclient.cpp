@@ -47,11 +47,9 @@ void MidiClient::createPort(Direction direction, const QString& name, MidiPort& 
         setLastError(err::invalidClient);
         return;
     }
-    int error = service_.failure(MidiService::Call::createPort);
+    const int error = session_->createPort(direction, name);
     if (!error)
-        error = session_->createPort(direction, name);
-    if (!error)
-        port.attach(service_, session_, direction, name);
+        port.attach(session_, direction, name);
     setLastError(error);
 }
 
@@ -119,10 +117,6 @@ void MidiClient::send(const MidiPort& port, const MidiEndpointPtr& destination, 
     }
     if (!destination || destination->isSource() || !destination->session()) {
         setLastError(err::unknownEndpoint);
-        return;
-    }
-    if (const int error = service_.failure(MidiService::Call::packetSend)) {
-        setLastError(error);
         return;
     }
     // The endpoint's own session reaches it even when it was listed by an

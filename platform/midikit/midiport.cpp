@@ -14,11 +14,10 @@ MidiPort::~MidiPort()
     connections_.clear();
 }
 
-void MidiPort::attach(MidiService& service, std::shared_ptr<MidiService::Session> session,
-                      MidiService::Direction direction, const QString& name)
+void MidiPort::attach(std::shared_ptr<MidiService::Session> session, MidiService::Direction direction,
+                      const QString& name)
 {
     connections_.clear();
-    service_ = &service;
     session_ = std::move(session);
     direction_ = direction;
     name_ = name;
@@ -33,10 +32,6 @@ void MidiPort::connectSource(const MidiEndpointPtr& source)
     }
     if (!source || !source->isSource()) {
         setLastError(err::unknownEndpoint);
-        return;
-    }
-    if (const int error = service_->failure(MidiService::Call::connectSource)) {
-        setLastError(error);
         return;
     }
     const std::int32_t id = source->uniqueId();

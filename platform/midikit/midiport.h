@@ -46,15 +46,14 @@ signals:
 
 private:
     friend class MidiClient;
-    void attach(MidiService& service, std::shared_ptr<MidiService::Session> session,
-                MidiService::Direction direction, const QString& name);
+    void attach(std::shared_ptr<MidiService::Session> session, MidiService::Direction direction,
+                const QString& name);
 
     struct Link {
         std::int32_t sourceId;
         std::unique_ptr<MidiService::Connection> connection;
     };
 
-    MidiService* service_ = nullptr;
     std::shared_ptr<MidiService::Session> session_;
     MidiService::Direction direction_ = MidiService::Direction::source;
     QString name_;

@@ -33,7 +33,9 @@ public:
     enum class Direction { source, destination };
 
     // The kit calls a test can make fail with a chosen error number
-    // (MemoryMidiService::setFailure). The real service never fails them on
+    // (MemoryMidiService::setFailure). Port creation, connects and sends fail
+    // inside the test service's sessions; the others reach no service call,
+    // so the kit asks failure() for them. The real service fails none on
     // purpose.
     enum class Call {
         clientInit,          // MidiClient::init: no handle, lastError = the number
