@@ -78,7 +78,7 @@ void BM_SendInMemory(benchmark::State& state)
     (void)id;
     sendLoop(state, request, 500, [&] { service.clearSent(); });
 }
-BENCHMARK(BM_SendInMemory);
+BENCHMARK(BM_SendInMemory)->Iterations(200000);
 
 void BM_SendOverJack(benchmark::State& state)
 {
@@ -108,7 +108,7 @@ void BM_SendOverJack(benchmark::State& state)
     }
     others.clear();
 }
-BENCHMARK(BM_SendOverJack)->Arg(1)->Arg(40)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_SendOverJack)->Arg(1)->Arg(40)->Iterations(20000)->UseRealTime();
 
 }  // namespace
 
