@@ -13,7 +13,6 @@
 
 #include <atomic>
 #include <cstdio>
-#include <cstring>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -55,6 +54,32 @@ jack_client_t* openClient(const std::string& name)
 
 constexpr std::size_t kOutRing = 64 * 1024;
 constexpr std::size_t kInRing = 128 * 1024;
+
+// The rings hold records: a 4-byte length, then that many message bytes.
+// Written by one thread and read by another; a reader takes a record only
+// once it is whole.
+bool writeRecord(jack_ringbuffer_t* ring, const void* bytes, std::uint32_t length)
+{
+    if (jack_ringbuffer_write_space(ring) < sizeof length + length)
+        return false;
+    jack_ringbuffer_write(ring, reinterpret_cast<const char*>(&length), sizeof length);
+    jack_ringbuffer_write(ring, static_cast<const char*>(bytes), length);
+    return true;
+}
+
+// The length of the next record when it is whole; its length field stays
+// in the ring.
+std::optional<std::uint32_t> wholeRecord(jack_ringbuffer_t* ring)
+{
+    std::uint32_t length = 0;
+    const std::size_t available = jack_ringbuffer_read_space(ring);
+    if (available < sizeof length)
+        return std::nullopt;
+    jack_ringbuffer_peek(ring, reinterpret_cast<char*>(&length), sizeof length);
+    if (available < sizeof length + length)
+        return std::nullopt;
+    return length;
+}
 
 struct InPort;
 struct OutPort;
@@ -184,12 +209,7 @@ struct InPort {
             jack_midi_event_t event;
             if (jack_midi_event_get(&event, buffer, i) != 0 || event.size == 0)
                 continue;
-            const auto length = static_cast<std::uint32_t>(event.size);
-            if (jack_ringbuffer_write_space(ring) < sizeof length + length)
-                continue;
-            jack_ringbuffer_write(ring, reinterpret_cast<const char*>(&length), sizeof length);
-            jack_ringbuffer_write(ring, reinterpret_cast<const char*>(event.buffer), length);
-            any = true;
+            any = writeRecord(ring, event.buffer, static_cast<std::uint32_t>(event.size)) || any;
         }
         if (any && !posted.exchange(true))
             QMetaObject::invokeMethod(context.get(), [this] { drain(); }, Qt::QueuedConnection);
@@ -200,17 +220,10 @@ struct InPort {
     {
         posted = false;
         const QPointer<QObject> guard(context.get());
-        for (;;) {
-            std::uint32_t length = 0;
-            const std::size_t available = jack_ringbuffer_read_space(ring);
-            if (available < sizeof length)
-                return;
-            jack_ringbuffer_peek(ring, reinterpret_cast<char*>(&length), sizeof length);
-            if (available < sizeof length + length)
-                return;
-            jack_ringbuffer_read_advance(ring, sizeof length);
-            std::vector<std::uint8_t> bytes(length);
-            jack_ringbuffer_read(ring, reinterpret_cast<char*>(bytes.data()), length);
+        while (const auto length = wholeRecord(ring)) {
+            jack_ringbuffer_read_advance(ring, sizeof *length);
+            std::vector<std::uint8_t> bytes(*length);
+            jack_ringbuffer_read(ring, reinterpret_cast<char*>(bytes.data()), *length);
             receiver(sourceId, std::vector<ByteBuffer>{ByteBuffer(std::span<const std::uint8_t>(bytes))});
             if (!guard)
                 return;
@@ -248,14 +261,7 @@ struct OutPort {
     // Event thread: false when the ring has no room for the message.
     bool queue(std::span<const std::uint8_t> bytes)
     {
-        const auto length = static_cast<std::uint32_t>(bytes.size());
-        if (jack_ringbuffer_write_space(ring) < sizeof length + length)
-            return false;
-        std::vector<char> record(sizeof length + length);
-        std::memcpy(record.data(), &length, sizeof length);
-        std::memcpy(record.data() + sizeof length, bytes.data(), length);
-        jack_ringbuffer_write(ring, record.data(), record.size());
-        return true;
+        return writeRecord(ring, bytes.data(), static_cast<std::uint32_t>(bytes.size()));
     }
 
     // Process thread.
@@ -263,25 +269,17 @@ struct OutPort {
     {
         void* buffer = jack_port_get_buffer(port, frames);
         jack_midi_clear_buffer(buffer);
-        bool wrote = false;
-        for (;;) {
-            std::uint32_t length = 0;
-            const std::size_t available = jack_ringbuffer_read_space(ring);
-            if (available < sizeof length)
+        // A message that does not fit waits for the next cycle; one that
+        // does not fit an empty cycle never will and is dropped.
+        while (const auto length = wholeRecord(ring)) {
+            jack_midi_data_t* slot = jack_midi_event_reserve(buffer, 0, *length);
+            if (!slot && jack_midi_get_event_count(buffer) > 0)
                 return;
-            jack_ringbuffer_peek(ring, reinterpret_cast<char*>(&length), sizeof length);
-            if (available < sizeof length + length)
-                return;
-            jack_midi_data_t* slot = jack_midi_event_reserve(buffer, 0, length);
-            if (!slot) {
-                if (wrote)
-                    return;  // the rest goes in the next cycle
-                jack_ringbuffer_read_advance(ring, sizeof length + length);  // never fits
-                continue;
-            }
-            jack_ringbuffer_read_advance(ring, sizeof length);
-            jack_ringbuffer_read(ring, reinterpret_cast<char*>(slot), length);
-            wrote = true;
+            jack_ringbuffer_read_advance(ring, sizeof *length);
+            if (slot)
+                jack_ringbuffer_read(ring, reinterpret_cast<char*>(slot), *length);
+            else
+                jack_ringbuffer_read_advance(ring, *length);
         }
     }
 
