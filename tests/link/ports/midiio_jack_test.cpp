@@ -17,9 +17,45 @@
 #include <QTest>
 #include <QTimer>
 
+#include <jack/jack.h>
+
 #include <algorithm>
 
 namespace {
+
+// The JACK ports whose names start with the prefix, and whether a client of
+// that name exists, as another client of the server sees them.
+struct GraphView {
+    GraphView()
+    {
+        jack_status_t status{};
+        client = jack_client_open("korvaobserver", JackNoStartServer, &status);
+    }
+    ~GraphView()
+    {
+        if (client)
+            jack_client_close(client);
+    }
+    // Blank-separated, in order.
+    std::string ports(const char* prefix) const
+    {
+        QStringList out;
+        if (const char** names = jack_get_ports(client, prefix, nullptr, 0)) {
+            for (const char** n = names; *n; ++n)
+                out << QString::fromUtf8(*n);
+            jack_free(names);
+        }
+        out.sort();
+        return out.join(' ').toStdString();
+    }
+    bool hasClient(const char* name) const
+    {
+        char* uuid = jack_get_uuid_for_client_name(client, name);
+        jack_free(uuid);
+        return uuid != nullptr;
+    }
+    jack_client_t* client = nullptr;
+};
 
 class PortsOverJack : public PortsTest {
 protected:
@@ -105,6 +141,20 @@ protected:
 };
 
 }  // namespace
+
+TEST_F(PortsOverJack, the_window_holds_one_jack_client_that_gets_one_port_per_open_lamp)
+{
+    midiio& w = window();
+    const GraphView graph;
+    ASSERT_TRUE(graph.client);
+    EXPECT_TRUE(graph.hasClient("CoreMIDI"));
+    EXPECT_EQ(graph.ports("^CoreMIDI"), "");
+    openLamps(w);
+    EXPECT_EQ(graph.ports("^CoreMIDI"), "CoreMIDI:inport");  // the output is wired by its first send
+    ASSERT_TRUE(revisionRoundTrip());
+    EXPECT_EQ(graph.ports("^CoreMIDI"), "CoreMIDI:inport CoreMIDI:outport");
+    EXPECT_FALSE(graph.hasClient("CoreMIDI-01"));
+}
 
 TEST_F(PortsOverJack, with_the_server_killed_a_send_fails_and_refresh_says_no_client_and_asks_to_quit)
 {
