@@ -11,6 +11,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <vector>
 
 namespace config {
 
@@ -34,19 +35,20 @@ std::string utf8(const QByteArray& line)
 }
 
 // Splits the file into at most kElements lines ending in LF, CRLF or a lone CR,
-// reading only as far as those lines reach.
+// reading only as far as those lines reach and keeping at most kMaxLine bytes
+// of each.
 void load(QFile& file)
 {
-    constexpr qint64 kChunk = 64 * 1024;
+    std::vector<char> chunk(64 * 1024);
     QByteArray line;
     int i = 0;
     bool aftercr = false;  // a CR just ended a line; an LF right after it belongs to it
     while (i < kElements) {
-        const QByteArray chunk = file.read(kChunk);
-        if (chunk.isEmpty())
+        const qint64 n = file.read(chunk.data(), static_cast<qint64>(chunk.size()));
+        if (n <= 0)
             break;
-        for (qsizetype p = 0; p < chunk.size() && i < kElements; ++p) {
-            const char c = chunk[p];
+        for (qint64 p = 0; p < n && i < kElements; ++p) {
+            const char c = chunk[static_cast<std::size_t>(p)];
             if (aftercr) {
                 aftercr = false;
                 if (c == '\n')
@@ -56,7 +58,7 @@ void load(QFile& file)
                 parray[static_cast<std::size_t>(i++)] = utf8(line);
                 line.clear();
                 aftercr = c == '\r';
-            } else {
+            } else if (static_cast<std::size_t>(line.size()) < kMaxLine) {
                 line.append(c);
             }
         }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -11,6 +12,9 @@ namespace config {
 
 constexpr int kPairs = 128;
 constexpr int kElements = 2 * kPairs;
+// Bytes kept of each line when a file is read; the rest of a longer line is
+// skipped, so memory stays bounded whatever the file holds.
+constexpr std::size_t kMaxLine = 4096;
 
 // Element 2k is the key of pair k, element 2k + 1 its value.
 extern std::array<std::string, kElements> parray;

@@ -7,22 +7,34 @@ namespace platform {
 
 // A window class that exists at most once: instance() gives the window, making
 // it when there is none; exists() asks without making one. A window that is
-// closed with WA_DeleteOnClose or deleted is forgotten, so the next
-// instance() makes a new one.
+// deleted, or closed with WA_DeleteOnClose, is forgotten at once, so the next
+// instance() makes a new one even before the closed one is gone.
 template <typename W>
 class ImplicitInstance {
 public:
     static W& instance()
     {
-        if (!window_)
+        if (!live()) {
             window_ = new W();
+            deletesOnClose_ = window_->testAttribute(Qt::WA_DeleteOnClose);
+        }
         return *window_;
     }
-    static bool exists() { return !window_.isNull(); }
-    static W* ifExists() { return window_.data(); }
+    static bool exists() { return live() != nullptr; }
+    static W* ifExists() { return live(); }
 
 private:
+    // An accepted close of a WA_DeleteOnClose window clears the attribute
+    // and deletes the window on a later pass of the event loop.
+    static W* live()
+    {
+        if (window_ && deletesOnClose_ && !window_->testAttribute(Qt::WA_DeleteOnClose))
+            return nullptr;
+        return window_.data();
+    }
+
     static inline QPointer<W> window_;
+    static inline bool deletesOnClose_ = false;
 };
 
 }  // namespace platform

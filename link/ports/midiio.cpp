@@ -99,8 +99,12 @@ midiio::midiio()
 
 midiio::~midiio()
 {
-    midisr::setSendEntry(nullptr);
-    midisr::setPortsView(nullptr);
+    // A closed window goes on a later pass of the event loop, perhaps after
+    // its successor took over the send path.
+    if (!ifExists() || ifExists() == this) {
+        midisr::setSendEntry(nullptr);
+        midisr::setPortsView(nullptr);
+    }
     // The devices may still signal while they go; let them find no lists.
     wininput.reset();
     winOutput.reset();

@@ -3,6 +3,7 @@
 
 #include "controls/qzkey.h"
 #include "link/ports/mymacmidiport.h"
+#include "link/ports/porterror.h"
 #include "link/ports/trafficlogmodel.h"
 #include "link/ports/trafficlogview.h"
 #include "platform/desktop.h"
@@ -191,12 +192,7 @@ void midiio::macoutlong(const ByteBuffer& mb)
 
 void midiio::macmidierror(int kind, int error)
 {
-    QString text;
-    if (kind == 0)
-        text = QString::number(error) + QLatin1String(error == 1 ? ": Output In Use" : ": Output unknown");
-    else if (kind == 1)
-        text = QString::number(error) + QLatin1String(error == 4 ? ": Input In Use" : ": Input unknown");
-    platform::desktop().showMessage(text);
+    platform::desktop().showMessage(portErrorText(kind, error));
 }
 
 void midiio::macoutshort(const ByteBuffer& mb)

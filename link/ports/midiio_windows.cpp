@@ -6,6 +6,7 @@
 #include "link/ports/midistatus.h"
 #include "link/ports/mywindowsmidiinput.h"
 #include "link/ports/mywindowsmidioutput.h"
+#include "link/ports/porterror.h"
 #include "link/ports/trafficlogview.h"
 #include "platform/desktop.h"
 #include "platform/midikit/windowsmidi.h"
@@ -22,6 +23,28 @@ void fillDeviceList(QComboBox* box)
     box->clear();
     box->addItem(QStringLiteral("Select"));
     box->setCurrentIndex(0);
+}
+
+// The index of the first device of that name, or -1.
+template <typename NameAt>
+int findDevice(int count, NameAt nameAt, const QString& name)
+{
+    for (int i = 0; i < count; ++i)
+        if (nameAt(i) == name)
+            return i;
+    return -1;
+}
+
+// The end of an open by name: the error box on failure, else the name kept
+// under the settings key.
+bool finishOpen(midiio& w, int error, int kind, const char* key, const QString& name)
+{
+    if (error != 0) {
+        w.zovododerror(kind);
+        return false;
+    }
+    config::putconfig(key, name.toStdString());
+    return true;
 }
 
 }  // namespace
@@ -41,66 +64,40 @@ bool midiio::winopenmidiin(const QString& name)
 {
     if (!zovodod)
         return false;
-    int device = -1;
-    for (int i = 0; i < zovodod->numberOfMidiInputDevices(); ++i) {
-        if (zovodod->inputDevice(i).name == name) {
-            device = i;
-            break;
-        }
-    }
+    const int device = findDevice(zovodod->numberOfMidiInputDevices(),
+                                  [this](int i) { return zovodod->inputDevice(i).name; }, name);
     if (device < 0)
         return false;
     wininput = std::make_unique<MyWindowsMidiInput>(this);
     wininput->list = eListin;
     wininput->open(device, kInputBufferSize);
-    if (wininput->lastError() != 0) {
-        zovododerror(1);
-        return false;
-    }
-    wininput->start();
-    if (wininput->lastError() != 0) {
-        zovododerror(1);
-        return false;
-    }
-    config::putconfig("midiin", name.toStdString());
-    return true;
+    if (wininput->lastError() == 0)
+        wininput->start();
+    return finishOpen(*this, wininput->lastError(), 1, "midiin", name);
 }
 
 bool midiio::winopenmidiout(const QString& name)
 {
     if (!zovodod)
         return false;
-    int device = -1;
-    for (int i = 0; i < zovodod->numberOfMidiOutputDevices(); ++i) {
-        if (zovodod->outputDevice(i).name == name) {
-            device = i;
-            break;
-        }
-    }
+    const int device = findDevice(zovodod->numberOfMidiOutputDevices(),
+                                  [this](int i) { return zovodod->outputDevice(i).name; }, name);
     if (device < 0)
         return false;
     winOutput = std::make_unique<MyWindowsMidiOutput>(this);
     winOutput->list = eListout;
     winOutput->open(device);
-    if (winOutput->lastError() != 0) {
-        zovododerror(0);
-        return false;
-    }
-    config::putconfig("midiout", name.toStdString());
-    return true;
+    return finishOpen(*this, winOutput->lastError(), 0, "midiout", name);
 }
 
 void midiio::zovododerror(int kind)
 {
-    QString text;
-    if (kind == 0) {
-        const int n = winOutput ? winOutput->lastError() : 0;
-        text = QString::number(n) + QLatin1String(n == 1 ? ": Output In Use" : ": Output unknown");
-    } else if (kind == 1) {
-        const int n = wininput ? wininput->lastError() : 0;
-        text = QString::number(n) + QLatin1String(n == 4 ? ": Input In Use" : ": Input unknown");
-    }
-    platform::desktop().showMessage(text);
+    int error = 0;
+    if (kind == 0 && winOutput)
+        error = winOutput->lastError();
+    else if (kind == 1 && wininput)
+        error = wininput->lastError();
+    platform::desktop().showMessage(portErrorText(kind, error));
 }
 
 void midiio::minopened()

@@ -2,7 +2,6 @@
 
 #include "link/ports/midiio.h"
 #include "link/midisr.h"
-#include "link/ports/trafficlogmodel.h"
 #include "link/ports/trafficlogview.h"
 #include "platform/midikit/hexencoding.h"
 
@@ -26,15 +25,9 @@ MyWindowsMidiInput::MyWindowsMidiInput(midiio* window, QObject* parent)
     connect(this, &WindowsMidiInput::deviceData, this, &MyWindowsMidiInput::Event_DeviceData);
 }
 
-void MyWindowsMidiInput::addRow(const QString& text)
-{
-    if (list)
-        list->logModel()->appendText(text);
-}
-
 void MyWindowsMidiInput::Event_DeviceLongError(int a, const QByteArray& s)
 {
-    addRow(QStringLiteral("Input: Long Error ") + hex(a) + QLatin1Char(' ') + midikit::encodingToHex(s));
+    appendDeviceRow(list, QStringLiteral("Input: Long Error ") + hex(a) + QLatin1Char(' ') + midikit::encodingToHex(s));
 }
 
 void MyWindowsMidiInput::Event_DeviceLongData(int, const QByteArray& s)
@@ -44,20 +37,20 @@ void MyWindowsMidiInput::Event_DeviceLongData(int, const QByteArray& s)
 
 void MyWindowsMidiInput::Event_DeviceError(int a, int b, int c, int d)
 {
-    addRow(QStringLiteral("Input: Error ") + hex(b) + QLatin1Char(' ') + hex(c) + QLatin1Char(' ') + hex(d)
+    appendDeviceRow(list, QStringLiteral("Input: Error ") + hex(b) + QLatin1Char(' ') + hex(c) + QLatin1Char(' ') + hex(d)
            + QLatin1Char(' ') + hex(a));
 }
 
 void MyWindowsMidiInput::Event_DeviceOpen()
 {
-    addRow(QStringLiteral("Input: Open"));
+    appendDeviceRow(list, QStringLiteral("Input: Open"));
     if (window_)
         window_->minopened();
 }
 
 void MyWindowsMidiInput::Event_DeviceClose()
 {
-    addRow(QStringLiteral("Input: Closed"));
+    appendDeviceRow(list, QStringLiteral("Input: Closed"));
     if (window_)
         window_->minclosed();
 }

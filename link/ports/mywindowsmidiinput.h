@@ -28,7 +28,5 @@ public:
     void Event_DeviceData(int a, int b, int c, int d);
 
 private:
-    void addRow(const QString& text);
-
     QPointer<midiio> window_;
 };

@@ -1,7 +1,6 @@
 #include "link/ports/mywindowsmidioutput.h"
 
 #include "link/ports/midiio.h"
-#include "link/ports/trafficlogmodel.h"
 #include "link/ports/trafficlogview.h"
 
 MyWindowsMidiOutput::MyWindowsMidiOutput(midiio* window, QObject* parent)
@@ -14,29 +13,23 @@ MyWindowsMidiOutput::MyWindowsMidiOutput(midiio* window, QObject* parent)
     connect(this, &WindowsMidiOutput::deviceClose, this, &MyWindowsMidiOutput::Event_DeviceClose);
 }
 
-void MyWindowsMidiOutput::addRow(const QString& text)
-{
-    if (list)
-        list->logModel()->appendText(text);
-}
-
 void MyWindowsMidiOutput::Event_DevicePositionCallback()
 {
-    addRow(QStringLiteral("Output: Position Callback"));
+    appendDeviceRow(list, QStringLiteral("Output: Position Callback"));
 }
 
 void MyWindowsMidiOutput::Event_DeviceDataSent() {}
 
 void MyWindowsMidiOutput::Event_DeviceOpen()
 {
-    addRow(QStringLiteral("Output: Open"));
+    appendDeviceRow(list, QStringLiteral("Output: Open"));
     if (window_)
         window_->moutopened();
 }
 
 void MyWindowsMidiOutput::Event_DeviceClose()
 {
-    addRow(QStringLiteral("Output: Close"));
+    appendDeviceRow(list, QStringLiteral("Output: Close"));
     if (window_)
         window_->moutclosed();
 }

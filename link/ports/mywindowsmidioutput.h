@@ -25,7 +25,5 @@ public:
     void Event_DeviceClose();
 
 private:
-    void addRow(const QString& text);
-
     QPointer<midiio> window_;
 };

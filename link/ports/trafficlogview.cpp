@@ -31,3 +31,9 @@ TrafficLogView::TrafficLogView(const QString& heading, QWidget* parent)
     setCornerButtonEnabled(false);
     setTextElideMode(Qt::ElideRight);
 }
+
+void appendDeviceRow(TrafficLogView* list, const QString& text)
+{
+    if (list)
+        list->logModel()->appendText(text);
+}

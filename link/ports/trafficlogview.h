@@ -18,3 +18,6 @@ public:
 private:
     TrafficLogModel* model_;
 };
+
+// A Windows-style device's row: at the bottom of its log, when it has one.
+void appendDeviceRow(TrafficLogView* list, const QString& text);

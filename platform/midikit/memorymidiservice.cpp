@@ -3,6 +3,7 @@
 #include "platform/midikit/midikiterror.h"
 
 #include <algorithm>
+#include <map>
 
 namespace midikit {
 
@@ -20,6 +21,13 @@ struct MemoryMidiService::Hub {
     std::vector<std::shared_ptr<Subscriber>> subscribers;
     std::vector<std::pair<Direction, QString>> ports;
     std::vector<QString> sessions;
+    std::map<Call, int> failures;
+
+    int failure(Call call) const
+    {
+        const auto it = failures.find(call);
+        return it == failures.end() ? 0 : it->second;
+    }
 
     EndpointInfo* find(std::int32_t id)
     {
@@ -48,6 +56,17 @@ private:
     std::shared_ptr<Hub::Subscriber> subscriber_;
 };
 
+MidiService::Call callFor(MidiService::SendKind kind)
+{
+    switch (kind) {
+    case MidiService::SendKind::sysexRequest: return MidiService::Call::sysexSend;
+    case MidiService::SendKind::packet: return MidiService::Call::packetSend;
+    case MidiService::SendKind::winShort: return MidiService::Call::winSendMessage;
+    case MidiService::SendKind::winLong: break;
+    }
+    return MidiService::Call::winSendData;
+}
+
 class MemorySession : public MidiService::Session {
 public:
     explicit MemorySession(std::shared_ptr<Hub> hub) : hub_(std::move(hub)) {}
@@ -70,6 +89,8 @@ public:
 
     int createPort(MidiService::Direction direction, const QString& name) override
     {
+        if (const int error = hub_->failure(MidiService::Call::createPort))
+            return error;
         hub_->ports.emplace_back(direction, name);
         return err::none;
     }
@@ -77,6 +98,8 @@ public:
     std::unique_ptr<MidiService::Connection> connect(std::int32_t sourceId, MidiService::Receiver receiver,
                                                      int& error) override
     {
+        if ((error = hub_->failure(MidiService::Call::connectSource)))
+            return nullptr;
         const auto* e = hub_->find(sourceId);
         if (!e || e->direction != MidiService::Direction::source) {
             error = err::unknownEndpoint;
@@ -90,9 +113,13 @@ public:
 
     int send(std::int32_t destinationId, std::span<const std::uint8_t> bytes, MidiService::SendKind kind) override
     {
+        if (const int error = hub_->failure(callFor(kind)))
+            return error;
         const auto* e = hub_->find(destinationId);
         if (!e || e->direction != MidiService::Direction::destination)
             return err::unknownEndpoint;
+        if (bytes.size() > kMaxMessageSize)
+            return err::invalidParameter;
         hub_->sent.push_back({destinationId, kind, ByteBuffer(bytes)});
         return err::none;
     }
@@ -242,14 +269,14 @@ std::vector<QString> MemoryMidiService::sessions() const
 void MemoryMidiService::setFailure(Call call, int error)
 {
     if (error == 0)
-        failures_.erase(call);
+        hub_->failures.erase(call);
     else
-        failures_[call] = error;
+        hub_->failures[call] = error;
 }
 
 void MemoryMidiService::clearFailures()
 {
-    failures_.clear();
+    hub_->failures.clear();
 }
 
 std::shared_ptr<MidiService::Session> MemoryMidiService::openSession(const QString& clientName)
@@ -262,8 +289,7 @@ std::shared_ptr<MidiService::Session> MemoryMidiService::openSession(const QStri
 
 int MemoryMidiService::failure(Call call) const
 {
-    const auto it = failures_.find(call);
-    return it == failures_.end() ? 0 : it->second;
+    return hub_->failure(call);
 }
 
 }  // namespace midikit

@@ -70,6 +70,8 @@ public:
     std::vector<QString> sessions() const;
 
     // From now on the call fails with the error number (0: succeeds again).
+    // Port creation, connects and sends fail in this service's sessions; the
+    // calls that reach no service ask failure().
     void setFailure(Call call, int error);
     void clearFailures();
 
@@ -83,7 +85,6 @@ private:
                      std::int32_t uniqueId);
 
     std::shared_ptr<Hub> hub_;
-    std::map<Call, int> failures_;
 };
 
 }  // namespace midikit

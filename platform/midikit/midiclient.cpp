@@ -33,29 +33,23 @@ void MidiClient::init(const QString& name)
 
 void MidiClient::createOutputPort(const QString& name, MidiPort& port)
 {
-    if (!session_) {
-        setLastError(err::invalidClient);
-        return;
-    }
-    int error = service_.failure(MidiService::Call::createPort);
-    if (!error)
-        error = session_->createPort(Direction::destination, name);
-    if (!error)
-        port.attach(service_, session_, Direction::destination, name);
-    setLastError(error);
+    createPort(Direction::destination, name, port);
 }
 
 void MidiClient::createInputPort(const QString& name, MidiPort& port)
+{
+    createPort(Direction::source, name, port);
+}
+
+void MidiClient::createPort(Direction direction, const QString& name, MidiPort& port)
 {
     if (!session_) {
         setLastError(err::invalidClient);
         return;
     }
-    int error = service_.failure(MidiService::Call::createPort);
+    const int error = session_->createPort(direction, name);
     if (!error)
-        error = session_->createPort(Direction::source, name);
-    if (!error)
-        port.attach(service_, session_, Direction::source, name);
+        port.attach(session_, direction, name);
     setLastError(error);
 }
 
@@ -123,10 +117,6 @@ void MidiClient::send(const MidiPort& port, const MidiEndpointPtr& destination, 
     }
     if (!destination || destination->isSource() || !destination->session()) {
         setLastError(err::unknownEndpoint);
-        return;
-    }
-    if (const int error = service_.failure(MidiService::Call::packetSend)) {
-        setLastError(error);
         return;
     }
     // The endpoint's own session reaches it even when it was listed by an

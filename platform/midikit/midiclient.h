@@ -61,6 +61,7 @@ public:
     const std::shared_ptr<MidiService::Session>& session() const { return session_; }
 
 private:
+    void createPort(MidiService::Direction direction, const QString& name, MidiPort& port);
     std::vector<MidiService::EndpointInfo> list(MidiService::Direction direction) const;
     MidiEndpointPtr at(MidiService::Direction direction, int index) const;
 

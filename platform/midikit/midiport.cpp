@@ -14,11 +14,10 @@ MidiPort::~MidiPort()
     connections_.clear();
 }
 
-void MidiPort::attach(MidiService& service, std::shared_ptr<MidiService::Session> session,
-                      MidiService::Direction direction, const QString& name)
+void MidiPort::attach(std::shared_ptr<MidiService::Session> session, MidiService::Direction direction,
+                      const QString& name)
 {
     connections_.clear();
-    service_ = &service;
     session_ = std::move(session);
     direction_ = direction;
     name_ = name;
@@ -35,14 +34,17 @@ void MidiPort::connectSource(const MidiEndpointPtr& source)
         setLastError(err::unknownEndpoint);
         return;
     }
-    if (const int error = service_->failure(MidiService::Call::connectSource)) {
-        setLastError(error);
-        return;
-    }
     const std::int32_t id = source->uniqueId();
-    if (std::any_of(connections_.begin(), connections_.end(), [id](const Link& l) { return l.sourceId == id; })) {
-        setLastError(err::none);
-        return;
+    const auto held =
+        std::find_if(connections_.begin(), connections_.end(), [id](const Link& l) { return l.sourceId == id; });
+    if (held != connections_.end()) {
+        if (held->connection->alive()) {
+            setLastError(err::none);
+            return;
+        }
+        // The source went away, perhaps to come back under the same name and
+        // ID: this subscription delivers nothing any more.
+        connections_.erase(held);
     }
     // The receiver runs on the event thread; the port may be destroyed by a
     // slot of read(), so nothing of it is touched after the emit.

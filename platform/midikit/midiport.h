@@ -32,7 +32,8 @@ public:
 
     // Input ports only: from now on read() also gives that source's data.
     // lastError(): 0 on success (also when the source is connected already:
-    // its data still arrives once), err::invalidPort on an output or
+    // its data still arrives once; a connection that went dead is made
+    // anew), err::invalidPort on an output or
     // uncreated port, err::unknownEndpoint for nothing, a destination or a
     // source that is gone, or the service's error.
     void connectSource(const MidiEndpointPtr& source);
@@ -45,15 +46,14 @@ signals:
 
 private:
     friend class MidiClient;
-    void attach(MidiService& service, std::shared_ptr<MidiService::Session> session,
-                MidiService::Direction direction, const QString& name);
+    void attach(std::shared_ptr<MidiService::Session> session, MidiService::Direction direction,
+                const QString& name);
 
     struct Link {
         std::int32_t sourceId;
         std::unique_ptr<MidiService::Connection> connection;
     };
 
-    MidiService* service_ = nullptr;
     std::shared_ptr<MidiService::Session> session_;
     MidiService::Direction direction_ = MidiService::Direction::source;
     QString name_;

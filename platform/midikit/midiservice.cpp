@@ -8,6 +8,15 @@ namespace {
 MidiService* installed = nullptr;
 }
 
+std::optional<MidiService::EndpointInfo> MidiService::Session::find(std::int32_t uniqueId)
+{
+    for (const Direction d : {Direction::source, Direction::destination})
+        for (auto& e : endpoints(d))
+            if (e.uniqueId == uniqueId)
+                return e;
+    return std::nullopt;
+}
+
 int MidiService::failure(Call) const
 {
     return 0;

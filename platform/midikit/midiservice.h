@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -12,6 +13,12 @@
 #include <vector>
 
 namespace midikit {
+
+// The longest message, in bytes, that a send carries: a longer one is refused
+// with err::invalidParameter and nothing of it goes out. It fits a single
+// JACK MIDI event at any period size and the ALSA sequencer's pool; the unit's
+// messages are at most a few dozen bytes.
+inline constexpr std::size_t kMaxMessageSize = 8192;
 
 // The MIDI system under the kit classes. Two implementations: RtMidiService
 // (ALSA sequencer or JACK) and MemoryMidiService (tests). The kit classes
@@ -26,7 +33,9 @@ public:
     enum class Direction { source, destination };
 
     // The kit calls a test can make fail with a chosen error number
-    // (MemoryMidiService::setFailure). The real service never fails them on
+    // (MemoryMidiService::setFailure). Port creation, connects and sends fail
+    // inside the test service's sessions; the others reach no service call,
+    // so the kit asks failure() for them. The real service fails none on
     // purpose.
     enum class Call {
         clientInit,          // MidiClient::init: no handle, lastError = the number
@@ -68,6 +77,9 @@ public:
     class Connection {
     public:
         virtual ~Connection() = default;
+        // False once the subscription can deliver nothing more (its source
+        // went away, even if a source of the same name came back since).
+        virtual bool alive() const { return true; }
     };
 
     // One client's session on the system. Kit objects share it, so it lives
@@ -77,13 +89,16 @@ public:
         virtual ~Session() = default;
         // Endpoints in a stable order.
         virtual std::vector<EndpointInfo> endpoints(Direction direction) = 0;
-        // Either direction; nothing when no endpoint has the ID.
-        virtual std::optional<EndpointInfo> find(std::int32_t uniqueId) = 0;
+        // Either direction; nothing when no endpoint has the ID. By default a
+        // walk over both listings.
+        virtual std::optional<EndpointInfo> find(std::int32_t uniqueId);
         // 0 or an error number.
         virtual int createPort(Direction direction, const QString& name) = 0;
         // Subscribes to a source; on failure gives nullptr and sets error.
         virtual std::unique_ptr<Connection> connect(std::int32_t sourceId, Receiver receiver, int& error) = 0;
-        // One complete message to a destination; 0 or an error number.
+        // One complete message to a destination; 0 or an error number, also
+        // when the message is longer than kMaxMessageSize or the destination
+        // is gone.
         virtual int send(std::int32_t destinationId, std::span<const std::uint8_t> bytes, SendKind kind) = 0;
     };
 

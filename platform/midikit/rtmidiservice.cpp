@@ -1,16 +1,14 @@
 #include "platform/midikit/rtmidiservice.h"
 
+#include "platform/midikit/endpointnames.h"
+#include "platform/midikit/jacksession.h"
 #include "platform/midikit/midikiterror.h"
 
-#include <QCoreApplication>
 #include <QObject>
 
 #include <RtMidi.h>
-#include <jack/jack.h>
 #include <unistd.h>
 
-#include <atomic>
-#include <cstdio>
 #include <map>
 #include <string>
 
@@ -20,18 +18,8 @@ namespace {
 
 using Direction = MidiService::Direction;
 
-// libjack prints a line for every failed connection attempt; a probe of a
-// machine without JACK is not worth reporting.
-std::atomic<bool> probingJack{false};
-
-void jackError(const char* message)
-{
-    if (!probingJack.load())
-        std::fprintf(stderr, "%s\n", message);
-}
-
-// RtMidi reports through this instead of throwing once it is set; warnings
-// (such as "JACK server not running?") change nothing here.
+// RtMidi reports through this instead of throwing once it is set; its
+// warnings change nothing here.
 struct RtError {
     bool failed = false;
 };
@@ -41,37 +29,6 @@ void rtError(RtMidiError::Type type, const std::string&, void* user)
     if (type == RtMidiError::WARNING || type == RtMidiError::DEBUG_WARNING)
         return;
     static_cast<RtError*>(user)->failed = true;
-}
-
-// Stable across listings and sessions: FNV-1a of direction and full name.
-std::int32_t uniqueIdFor(Direction direction, const std::string& fullName)
-{
-    std::uint32_t h = 2166136261u;
-    const auto mix = [&h](unsigned char c) {
-        h ^= c;
-        h *= 16777619u;
-    };
-    mix(direction == Direction::source ? 's' : 'd');
-    for (const char c : fullName)
-        mix(static_cast<unsigned char>(c));
-    return h == 0 ? 1 : static_cast<std::int32_t>(h);
-}
-
-MidiService::EndpointInfo infoFor(Direction direction, const std::string& fullName)
-{
-    MidiService::EndpointInfo info;
-    info.uniqueId = uniqueIdFor(direction, fullName);
-    info.direction = direction;
-    const QString full = QString::fromStdString(fullName);
-    const qsizetype colon = full.indexOf(QLatin1Char(':'));
-    if (colon < 0) {
-        info.name = full;
-    } else {
-        info.model = full.left(colon);
-        info.name = full.mid(colon + 1);
-    }
-    info.deviceName = full;
-    return info;
 }
 
 template <typename Rt>
@@ -100,43 +57,6 @@ bool openByName(Rt& rt, RtError& error, const std::string& fullName, const std::
     return false;
 }
 
-// A new JACK connection carries data only from the next cycle boundary on;
-// until then what is sent into it is lost. Waits until two cycles have begun
-// (at most a second). ALSA subscriptions work at once.
-class JackSettle {
-public:
-    explicit JackSettle(const std::string& clientName)
-    {
-        probingJack = true;
-        jack_status_t status{};
-        client_ = jack_client_open((clientName + " clock").c_str(), JackNoStartServer, &status);
-        probingJack = false;
-    }
-    ~JackSettle()
-    {
-        if (client_)
-            jack_client_close(client_);
-    }
-    JackSettle(const JackSettle&) = delete;
-    JackSettle& operator=(const JackSettle&) = delete;
-
-    void wait() const
-    {
-        if (!client_)
-            return;
-        const jack_nframes_t period = jack_get_buffer_size(client_);
-        const jack_nframes_t start = jack_last_frame_time(client_);
-        for (int i = 0; i < 1000; ++i) {
-            if (jack_last_frame_time(client_) - start >= 2 * period)
-                return;
-            ::usleep(1000);
-        }
-    }
-
-private:
-    jack_client_t* client_ = nullptr;
-};
-
 class RtConnection : public MidiService::Connection {
 public:
     RtConnection(std::int32_t sourceId, MidiService::Receiver receiver)
@@ -148,10 +68,10 @@ public:
     // does the context go, taking the deliveries still queued with it.
     ~RtConnection() override { in_.reset(); }
 
-    int open(RtMidi::Api api, const std::string& clientName, const std::string& fullName)
+    int open(const std::string& clientName, const std::string& fullName)
     {
         try {
-            in_ = std::make_unique<RtMidiIn>(api, clientName);
+            in_ = std::make_unique<RtMidiIn>(RtMidi::LINUX_ALSA, clientName);
             in_->setErrorCallback(&rtError, &error_);
             in_->ignoreTypes(false, false, false);  // the decoder needs sysex, clock, MTC and sensing
             in_->setCallback(&RtConnection::onMessage, this);
@@ -167,7 +87,7 @@ public:
     }
 
 private:
-    // On RtMidi's thread (JACK's process thread): copy and queue, nothing more.
+    // On RtMidi's thread: copy and queue, nothing more.
     static void onMessage(double, std::vector<unsigned char>* message, void* user)
     {
         if (!message || message->empty())
@@ -191,14 +111,12 @@ private:
 
 class RtSession : public MidiService::Session {
 public:
-    RtSession(RtMidi::Api api, std::string clientName) : api_(api), clientName_(std::move(clientName))
+    explicit RtSession(std::string clientName) : clientName_(std::move(clientName))
     {
-        listIn_ = std::make_unique<RtMidiIn>(api_, clientName_);
+        listIn_ = std::make_unique<RtMidiIn>(RtMidi::LINUX_ALSA, clientName_);
         listIn_->setErrorCallback(&rtError, &listError_);
-        listOut_ = std::make_unique<RtMidiOut>(api_, clientName_);
+        listOut_ = std::make_unique<RtMidiOut>(RtMidi::LINUX_ALSA, clientName_);
         listOut_->setErrorCallback(&rtError, &listError_);
-        if (api_ == RtMidi::UNIX_JACK)
-            settle_ = std::make_unique<JackSettle>(clientName_);
     }
 
     std::vector<MidiService::EndpointInfo> endpoints(Direction direction) override
@@ -207,19 +125,10 @@ public:
         try {
             const auto names = direction == Direction::source ? portNames(*listIn_) : portNames(*listOut_);
             for (const auto& n : names)
-                out.push_back(infoFor(direction, n));
+                out.push_back(endpointInfoFor(direction, n));
         } catch (const RtMidiError&) {
         }
         return out;
-    }
-
-    std::optional<MidiService::EndpointInfo> find(std::int32_t uniqueId) override
-    {
-        for (const Direction d : {Direction::source, Direction::destination})
-            for (auto& e : endpoints(d))
-                if (e.uniqueId == uniqueId)
-                    return e;
-        return std::nullopt;
     }
 
     // RtMidi makes a port of its own for every connection and destination.
@@ -234,16 +143,16 @@ public:
             return nullptr;
         }
         auto connection = std::make_unique<RtConnection>(sourceId, std::move(receiver));
-        error = connection->open(api_, clientName_, *name);
+        error = connection->open(clientName_, *name);
         if (error != err::none)
             return nullptr;
-        if (settle_)
-            settle_->wait();
         return connection;
     }
 
     int send(std::int32_t destinationId, std::span<const std::uint8_t> bytes, MidiService::SendKind) override
     {
+        if (bytes.size() > kMaxMessageSize)
+            return err::invalidParameter;
         const auto name = fullName(Direction::destination, destinationId);
         if (!name) {
             outs_.erase(destinationId);
@@ -252,14 +161,12 @@ public:
         try {
             auto& out = outs_[destinationId];
             if (!out.rt) {
-                out.rt = std::make_unique<RtMidiOut>(api_, clientName_);
+                out.rt = std::make_unique<RtMidiOut>(RtMidi::LINUX_ALSA, clientName_);
                 out.rt->setErrorCallback(&rtError, &out.error);
                 if (!openByName(*out.rt, out.error, *name, "outport")) {
                     outs_.erase(destinationId);
                     return err::serviceFailure;
                 }
-                if (settle_)
-                    settle_->wait();
             }
             out.error.failed = false;
             out.rt->sendMessage(bytes.data(), bytes.size());
@@ -288,13 +195,11 @@ private:
         std::unique_ptr<RtMidiOut> rt;
     };
 
-    RtMidi::Api api_;
     std::string clientName_;
     RtError listError_;
     std::unique_ptr<RtMidiIn> listIn_;
     std::unique_ptr<RtMidiOut> listOut_;
     std::map<std::int32_t, Out> outs_;
-    std::unique_ptr<JackSettle> settle_;
 };
 
 bool alsaPresent()
@@ -309,44 +214,27 @@ bool alsaPresent()
     }
 }
 
-bool jackPresent()
-{
-    probingJack = true;
-    jack_status_t status{};
-    jack_client_t* client = jack_client_open("korva probe", JackNoStartServer, &status);
-    if (client)
-        jack_client_close(client);
-    probingJack = false;
-    return client != nullptr;
-}
-
 }  // namespace
 
-RtMidiService::RtMidiService()
-{
-    jack_set_error_function(&jackError);
-}
+RtMidiService::RtMidiService() = default;
 
 RtMidiService::~RtMidiService() = default;
 
 QString RtMidiService::probe()
 {
-    jack_set_error_function(&jackError);
     if (alsaPresent())
         return QStringLiteral("alsa");
-    if (jackPresent())
+    if (jackServerAnswers())
         return QStringLiteral("jack");
     return QString();
 }
 
 std::shared_ptr<MidiService::Session> RtMidiService::openSession(const QString& clientName)
 {
-    const QString system = probe();
-    if (system.isEmpty())
-        return nullptr;
-    const RtMidi::Api api = system == QLatin1String("alsa") ? RtMidi::LINUX_ALSA : RtMidi::UNIX_JACK;
+    if (!alsaPresent())
+        return openJackSession(clientName);
     try {
-        return std::make_shared<RtSession>(api, clientName.toStdString());
+        return std::make_shared<RtSession>(clientName.toStdString());
     } catch (const RtMidiError&) {
         return nullptr;
     }

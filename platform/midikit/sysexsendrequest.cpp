@@ -15,10 +15,6 @@ void SysexSendRequest::send()
         setLastError(err::invalidParameter);
         return;
     }
-    if (const int error = MidiService::current().failure(MidiService::Call::sysexSend)) {
-        setLastError(error);
-        return;
-    }
     const auto bytes = data_.bytes().first(static_cast<std::size_t>(length_));
     setLastError(destination_->session()->send(destination_->uniqueId(), bytes,
                                                MidiService::SendKind::sysexRequest));

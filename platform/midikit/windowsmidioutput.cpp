@@ -62,10 +62,6 @@ void WindowsMidiOutput::sendMessage(int status, int data1, int data2)
         lastError_ = err::winInvalidParameter;
         return;
     }
-    if (const int error = service_.failure(MidiService::Call::winSendMessage)) {
-        lastError_ = error;
-        return;
-    }
     lastError_ = err::toWindows(session_->send(
         destinationId_, std::span(bytes).first(static_cast<std::size_t>(length)), MidiService::SendKind::winShort));
 }
@@ -78,10 +74,6 @@ void WindowsMidiOutput::sendData(const QByteArray& data)
     }
     if (data.isEmpty()) {
         lastError_ = err::winInvalidParameter;
-        return;
-    }
-    if (const int error = service_.failure(MidiService::Call::winSendData)) {
-        lastError_ = error;
         return;
     }
     const std::span bytes(reinterpret_cast<const std::uint8_t*>(data.constData()), static_cast<std::size_t>(data.size()));

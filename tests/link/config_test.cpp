@@ -258,6 +258,27 @@ TEST_F(Settings, loadingReadsAtMost256Lines)
     EXPECT_FALSE(readfile().contains("line256"));
 }
 
+TEST_F(Settings, aLineOf100MbKeepsItsFirst4kBAndLoadsInBoundedMemory)
+{
+    {
+        QFile f(path());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        const QByteArray piece(1024 * 1024, 'v');
+        for (int i = 0; i < 100; ++i)
+            ASSERT_EQ(f.write(piece), piece.size());
+        ASSERT_EQ(f.write("\nkey\n"), 5);
+    }
+    rusage before{};
+    getrusage(RUSAGE_SELF, &before);
+    config::initconfig(kName.toStdString());
+    rusage after{};
+    getrusage(RUSAGE_SELF, &after);
+    EXPECT_EQ(parray[0], std::string(config::kMaxLine, 'v'));
+    EXPECT_EQ(parray[1], "key");
+    // ru_maxrss is the peak, in kB: the file never sits in memory.
+    EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 32 * 1024);
+}
+
 TEST_F(Settings, aMissingOrUnreadableFileLeavesTheTableEmpty)
 {
     config::putconfig("midiin", "A");

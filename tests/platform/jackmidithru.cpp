@@ -15,13 +15,20 @@ JackMidiThru::JackMidiThru(const std::string& clientName)
     if (!in_ || !out_)
         return;
     jack_set_process_callback(client_, &JackMidiThru::process, this);
+    jack_on_info_shutdown(
+        client_, [](jack_status_t code, const char* reason, void* self) { shutdown(code, reason, self); }, this);
     active_ = jack_activate(client_) == 0;
 }
 
 JackMidiThru::~JackMidiThru()
 {
-    if (client_)
+    if (client_ && !lost_)
         jack_client_close(client_);
+}
+
+void JackMidiThru::shutdown(int, const char*, void* self)
+{
+    static_cast<JackMidiThru*>(self)->lost_ = true;
 }
 
 std::string JackMidiThru::inName() const

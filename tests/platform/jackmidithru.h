@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <string>
 
 struct _jack_client;
@@ -7,7 +8,8 @@ struct _jack_port;
 
 // A JACK client that copies every MIDI event from its port "in" to its port
 // "out" in the same cycle: a destination wired to a source, so two MIDI
-// clients can talk through a JACK server that has no MIDI hardware.
+// clients can talk through a JACK server that has no MIDI hardware. Once the
+// server is gone the client is never touched again, not even to close it.
 class JackMidiThru {
 public:
     explicit JackMidiThru(const std::string& clientName);
@@ -23,9 +25,11 @@ public:
 
 private:
     static int process(unsigned frames, void* self);
+    static void shutdown(int code, const char* reason, void* self);
 
     _jack_client* client_ = nullptr;
     _jack_port* in_ = nullptr;
     _jack_port* out_ = nullptr;
     bool active_ = false;
+    std::atomic<bool> lost_{false};
 };

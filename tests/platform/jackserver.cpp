@@ -69,9 +69,14 @@ JackServer::JackServer(std::string name, int period) : name_(std::move(name))
         previous_ = old;
     }
     ::setenv("JACK_DEFAULT_SERVER", name_.c_str(), 1);
-    if (!installed())
-        return;
+    start();
+}
 
+bool JackServer::start()
+{
+    running_ = false;
+    if (!installed() || pid_ > 0)
+        return false;
     // -r before -d: no realtime scheduling; after -d dummy: the sample rate.
     // Asynchronous on purpose: it lost no MIDI under load, while synchronous
     // mode (-S) once hung a client's jack_client_close under load.
@@ -104,33 +109,57 @@ JackServer::JackServer(std::string name, int period) : name_(std::move(name))
     if (devnull >= 0)
         ::close(devnull);
     if (pid < 0)
-        return;
+        return false;
     pid_ = pid;
 
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (std::chrono::steady_clock::now() < end) {
         if (answers(name_)) {
             running_ = true;
-            return;
+            killed_ = false;
+            return true;
         }
         int status = 0;
         if (::waitpid(pid_, &status, WNOHANG) == pid_) {  // jackd gave up
             pid_ = -1;
-            return;
+            return false;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
+    return false;
 }
+
+void JackServer::kill()
+{
+    if (pid_ <= 0)
+        return;
+    ::kill(pid_, SIGKILL);
+    waitExit(pid_, std::chrono::seconds(5));
+    pid_ = -1;
+    running_ = false;
+    killed_ = true;
+    // The clients' threads see the server's sockets close.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+}
+
+void JackServer::stop()
+{
+    if (pid_ <= 0)
+        return;
+    ::kill(pid_, SIGTERM);
+    if (!waitExit(pid_, std::chrono::seconds(5))) {
+        ::kill(pid_, SIGKILL);
+        waitExit(pid_, std::chrono::seconds(5));
+    }
+    pid_ = -1;
+}
+
 
 JackServer::~JackServer()
 {
-    if (pid_ > 0) {
-        ::kill(pid_, SIGTERM);
-        if (!waitExit(pid_, std::chrono::seconds(5))) {
-            ::kill(pid_, SIGKILL);
-            waitExit(pid_, std::chrono::seconds(5));
-        }
-    }
+    if (killed_)
+        start();
+    stop();
     if (hadPrevious_)
         ::setenv("JACK_DEFAULT_SERVER", previous_.c_str(), 1);
     else

@@ -6,7 +6,10 @@
 // A private JACK server for one test: jackd with the dummy driver under its
 // own server name, made the process's default through JACK_DEFAULT_SERVER.
 // The destructor stops the server and puts the variable back, also when the
-// test failed.
+// test failed. A server that was killed is started and stopped once more
+// there: a killed jackd leaves its slot in JACK's machine-wide server
+// registry (8 slots) and its shared memory behind, and a clean stop of a
+// server of the same name frees both.
 class JackServer {
 public:
     static constexpr int kSampleRate = 48000;
@@ -22,6 +25,12 @@ public:
 
     // True once the server answered.
     bool running() const { return running_; }
+
+    // Kills jackd (SIGKILL), as a crash would, and gives its clients a moment
+    // to notice.
+    void kill();
+    // Starts the server again under the same name; true once it answers.
+    bool start();
     const std::string& name() const { return name_; }
 
     // Whether jackd is installed.
@@ -33,9 +42,12 @@ public:
     static bool answers(const std::string& name);
 
 private:
+    void stop();
+
     std::string name_;
     pid_t pid_ = -1;
     bool running_ = false;
+    bool killed_ = false;
     bool hadPrevious_ = false;
     std::string previous_;
 };

@@ -17,6 +17,8 @@
 #include <QElapsedTimer>
 #include <QThread>
 
+#include "tests/support/waitfor.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -40,19 +42,6 @@ MidiEndpointPtr findEndpoint(const MidiClient& client, MidiService::Direction di
             return e;
     }
     return nullptr;
-}
-
-// Runs the event loop until the condition holds or ten seconds pass.
-template <typename F>
-bool waitFor(F done)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!done() && t.elapsed() < 10000) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(5);
-    }
-    return done();
 }
 
 ByteBuffer longSysex()
@@ -286,4 +275,129 @@ TEST_F(RtMidiOverJack, each_connected_source_keeps_delivering_to_the_same_input_
     std::sort(got.begin(), got.end(), [](const auto& a, const auto& b) { return a.second.size() > b.second.size(); });
     EXPECT_EQ(got, (std::vector<std::pair<std::int32_t, ByteBuffer>>{{first->uniqueId(), ByteBuffer{0x90, 0x40, 0x7F}},
                                                                      {other->uniqueId(), ByteBuffer{0xF1, 0x12}}}));
+}
+
+namespace {
+
+ByteBuffer sysexOf(std::size_t size)
+{
+    ByteBuffer b(size);
+    b.set(0, 0xF0);
+    for (std::size_t i = 1; i + 1 < size; ++i)
+        b.set(static_cast<std::ptrdiff_t>(i), static_cast<std::uint8_t>(i & 0x7F));
+    b.set(static_cast<std::ptrdiff_t>(size - 1), 0xF7);
+    return b;
+}
+
+int sysexSend(const MidiEndpointPtr& destination, const ByteBuffer& message)
+{
+    SysexSendRequest request;
+    request.setData(message);
+    request.setDestination(destination);
+    request.setLength(static_cast<std::int64_t>(message.size()));
+    request.send();
+    return request.lastError();
+}
+
+// One client with both ports, wired to the thru client "korvathru".
+struct Loop {
+    explicit Loop(MidiService& service) : client(service)
+    {
+        client.init("korvaloop");
+        client.createOutputPort("outport", out);
+        client.createInputPort("inport", in);
+        destination = findEndpoint(client, MidiService::Direction::destination, "korvathru", "in");
+        source = findEndpoint(client, MidiService::Direction::source, "korvathru", "out");
+        QObject::connect(&in, &MidiPort::read, [this](const MidiEndpointPtr&, const MidiPacketList& packets) {
+            for (int i = 0; i < packets.count(); ++i)
+                got.push_back(packets.item(i).dataMemory());
+        });
+    }
+    // Sends the message and waits until it is back.
+    bool roundTrip(const ByteBuffer& message)
+    {
+        got.clear();
+        return sysexSend(destination, message) == 0 && waitFor([&] { return !got.empty(); }) && got.back() == message;
+    }
+
+    MidiClient client;
+    MidiPort out;
+    MidiPort in;
+    MidiEndpointPtr destination;
+    MidiEndpointPtr source;
+    std::vector<ByteBuffer> got;
+};
+
+}  // namespace
+
+TEST_F(RtMidiOverJack, once_the_server_is_gone_sends_connects_and_new_clients_fail_and_everything_can_be_dropped)
+{
+    RtMidiService service;
+    auto loop = std::make_unique<Loop>(service);
+    ASSERT_TRUE(loop->source && loop->destination);
+    loop->in.connectSource(loop->source);
+    ASSERT_EQ(loop->in.lastError(), 0);
+    ASSERT_TRUE(loop->roundTrip(longSysex()));
+
+    server_->kill();
+    EXPECT_NE(sysexSend(loop->destination, longSysex()), 0);
+    loop->in.connectSource(loop->source);
+    EXPECT_NE(loop->in.lastError(), 0);
+    EXPECT_EQ(loop->client.numberOfSources(), 0);
+    MidiClient later(service);
+    later.init("korvalater");
+    EXPECT_EQ(later.handle(), 0u);
+    loop.reset();  // no call reaches the lost clients
+}
+
+TEST_F(RtMidiOverJack, a_server_started_again_serves_new_clients_while_the_old_ones_are_dropped_safely)
+{
+    RtMidiService service;
+    auto before = std::make_unique<Loop>(service);
+    before->in.connectSource(before->source);
+    ASSERT_TRUE(before->roundTrip(longSysex()));
+
+    server_->kill();
+    ASSERT_TRUE(server_->start());
+    thru_ = std::make_unique<JackMidiThru>("korvathru");
+    ASSERT_TRUE(thru_->active());
+
+    Loop after(service);
+    ASSERT_TRUE(after.source && after.destination);
+    after.in.connectSource(after.source);
+    ASSERT_EQ(after.in.lastError(), 0);
+    EXPECT_TRUE(after.roundTrip(longSysex()));
+    before.reset();
+    EXPECT_TRUE(after.roundTrip(shortMessages().front()));
+}
+
+TEST_F(RtMidiOverJack, a_port_that_comes_back_under_its_name_is_used_again_by_the_next_connect_and_send)
+{
+    RtMidiService service;
+    Loop loop(service);
+    loop.in.connectSource(loop.source);
+    ASSERT_TRUE(loop.roundTrip(longSysex()));
+
+    thru_.reset();
+    EXPECT_EQ(sysexSend(loop.destination, longSysex()), err::unknownEndpoint);
+    loop.in.connectSource(loop.source);
+    EXPECT_NE(loop.in.lastError(), 0) << "a connect that delivers nothing reports success";
+
+    thru_ = std::make_unique<JackMidiThru>("korvathru");
+    ASSERT_TRUE(thru_->active());
+    loop.in.connectSource(loop.source);
+    ASSERT_EQ(loop.in.lastError(), 0);
+    EXPECT_EQ(loop.in.connectionCount(), 1);
+    EXPECT_TRUE(loop.roundTrip(longSysex()));
+}
+
+TEST_F(RtMidiOverJack, a_message_up_to_the_limit_arrives_whole_and_a_longer_one_is_refused)
+{
+    RtMidiService service;
+    Loop loop(service);
+    loop.in.connectSource(loop.source);
+    EXPECT_TRUE(loop.roundTrip(sysexOf(kMaxMessageSize)));
+    EXPECT_EQ(sysexSend(loop.destination, sysexOf(64 * 1024)), err::invalidParameter);
+    EXPECT_EQ(sysexSend(loop.destination, sysexOf(kMaxMessageSize + 1)), err::invalidParameter);
+    EXPECT_TRUE(loop.roundTrip(longSysex()));
 }

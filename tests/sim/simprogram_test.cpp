@@ -14,6 +14,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
+#include "tests/support/waitfor.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -22,18 +24,6 @@
 using namespace midikit;
 
 namespace {
-
-template <typename F>
-bool waitFor(F done, int ms = 10000)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!done() && t.elapsed() < ms) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(5);
-    }
-    return done();
-}
 
 MidiEndpointPtr endpoint(const MidiClient& client, MidiService::Direction direction, const QString& fullName)
 {

@@ -4,6 +4,7 @@
 #include "link/ports/midithread.h"
 #include "platform/menuhandlers.h"
 #include "tests/link/ports/midiio_fixture.h"
+#include "tests/support/filesizelimit.h"
 
 #include "platform/menubar.h"
 
@@ -11,11 +12,10 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 
-#include <csignal>
-#include <sys/resource.h>
 
 namespace {
 
@@ -115,6 +115,23 @@ TEST_F(PortsWindow, the_window_exists_once_and_a_reference_after_close_makes_a_n
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(midiio::ifExists(), nullptr);
     EXPECT_NE(&window(), nullptr);
+}
+
+TEST_F(PortsWindow, a_reference_straight_after_close_gets_a_new_window_that_keeps_the_send_path)
+{
+    QPointer<midiio> first = &window();
+    ASSERT_TRUE(first->close());
+    EXPECT_FALSE(midiio::ifExists());
+    midiio* second = &window();
+    EXPECT_NE(second, first.data());
+    second->setvisible(true);
+
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(first.isNull());
+    EXPECT_EQ(midiio::ifExists(), second);
+    EXPECT_TRUE(second->isVisible());
+    midisr::cmd7e(0x11);  // still reaches the window that took over
+    EXPECT_EQ(rows(second->eListout).value(0), "Output: Long Data F0 7E 7F 11 00 F7 ");
 }
 
 TEST_F(PortsWindow, the_send_entry_reports_readiness_then_logs_then_sends)
@@ -218,15 +235,11 @@ TEST_F(PortsWindow, a_failed_save_says_so_and_leaves_the_previous_file_whole)
     // Enough rows that the file outgrows a small size limit.
     for (int i = 0; i < 400; ++i)
         midisr::cmd7e(0x11);
-    rlimit old{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
-    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = old;
-    small.rlim_cur = 4096;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    w.PushButton1->click();
-    setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, previousHandler);
+    {
+        const FileSizeLimit limit(4096);
+        ASSERT_TRUE(limit.active());
+        w.PushButton1->click();
+    }
 
     EXPECT_EQ(readFile(path).size(), before.size());
     EXPECT_EQ(readFile(path), before);
