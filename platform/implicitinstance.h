@@ -2,11 +2,13 @@
 
 #include <QPointer>
 #include <QWidget>
+#include <type_traits>
 
 namespace platform {
 
-// A window class that exists at most once: instance() gives the window, making
-// it when there is none; exists() asks without making one. A window that is
+// A window class (or another QObject, such as the menu bar) that exists at
+// most once: instance() gives the window, making it when there is none;
+// exists() asks without making one. A window that is
 // deleted, or closed with WA_DeleteOnClose, is forgotten at once, so the next
 // instance() makes a new one even before the closed one is gone.
 template <typename W>
@@ -16,7 +18,8 @@ public:
     {
         if (!live()) {
             window_ = new W();
-            deletesOnClose_ = window_->testAttribute(Qt::WA_DeleteOnClose);
+            if constexpr (std::is_base_of_v<QWidget, W>)
+                deletesOnClose_ = window_->testAttribute(Qt::WA_DeleteOnClose);
         }
         return *window_;
     }
@@ -28,8 +31,9 @@ private:
     // and deletes the window on a later pass of the event loop.
     static W* live()
     {
-        if (window_ && deletesOnClose_ && !window_->testAttribute(Qt::WA_DeleteOnClose))
-            return nullptr;
+        if constexpr (std::is_base_of_v<QWidget, W>)
+            if (window_ && deletesOnClose_ && !window_->testAttribute(Qt::WA_DeleteOnClose))
+                return nullptr;
         return window_.data();
     }
 

@@ -45,6 +45,7 @@ private:
     void stop();
 
     std::string name_;
+    int period_;
     pid_t pid_ = -1;
     bool running_ = false;
     bool killed_ = false;

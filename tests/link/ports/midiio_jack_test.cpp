@@ -9,8 +9,8 @@
 #include "platform/midikit/midiservice.h"
 #include "platform/midikit/rtmidiservice.h"
 #include "tests/link/ports/midiio_fixture.h"
-#include "tests/sim/simulatedunit.h"
-#include "tests/sim/simulatedunitports.h"
+#include "sim/simulatedunit.h"
+#include "sim/simulatedunitports.h"
 #include "tests/support/waitfor.h"
 
 #include <QPushButton>
@@ -126,11 +126,10 @@ protected:
 
     // Presses Refresh inside the application's event loop; true when the
     // loop was asked to quit.
-    static bool refreshAsksToQuit(midiio& w)
+    static bool refreshAsksToQuit(midiio& w, const ScriptedDesktop& desktop)
     {
-        QTimer::singleShot(0, &w, [&w] { w.krefresk->click(); });
-        QTimer::singleShot(10000, [] { QCoreApplication::exit(1); });
-        return QCoreApplication::exec() == 0;
+        w.krefresk->click();
+        return desktop.quits == std::vector<int>{0};
     }
 
     std::unique_ptr<JackServer> server_;
@@ -169,7 +168,7 @@ TEST_F(PortsOverJack, with_the_server_killed_a_send_fails_and_refresh_says_no_cl
     EXPECT_TRUE(desktop.messages[0].endsWith(": Output unknown")) << desktop.messages[0].toStdString();
 
     desktop.messages.clear();
-    EXPECT_TRUE(refreshAsksToQuit(w));
+    EXPECT_TRUE(refreshAsksToQuit(w, desktop));
     ASSERT_FALSE(desktop.messages.isEmpty());
     EXPECT_EQ(desktop.messages[0], "Couldn't create a MIDI Client...");
     if (midiio* still = midiio::ifExists()) {
