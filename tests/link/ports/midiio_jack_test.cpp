@@ -15,7 +15,6 @@
 
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 
 #include <jack/jack.h>
 
