@@ -168,14 +168,17 @@ TEST_F(PortsOverJack, with_the_server_killed_a_send_fails_and_refresh_says_no_cl
     ASSERT_EQ(desktop.messages.size(), 1);
     EXPECT_TRUE(desktop.messages[0].endsWith(": Output unknown")) << desktop.messages[0].toStdString();
 
+    // Reopening the input finds nothing to connect: a log row, a dark lamp.
+    QTest::mouseClick(w.minopen, Qt::LeftButton);
+    QTest::mouseClick(w.minopen, Qt::LeftButton);
+    EXPECT_FALSE(w.minopen->lit);
+    EXPECT_NE(rows(w.eListin).value(0), "inport.connectSource 0");
+    EXPECT_TRUE(rows(w.eListin).value(0).startsWith("inport.connectSource "));
+
     desktop.messages.clear();
     EXPECT_TRUE(refreshAsksToQuit(w));
     ASSERT_FALSE(desktop.messages.isEmpty());
     EXPECT_EQ(desktop.messages[0], "Couldn't create a MIDI Client...");
-    if (midiio* still = midiio::ifExists()) {
-        EXPECT_EQ(still->midiin->count(), 0);
-        QTest::mouseClick(still->minopen, Qt::LeftButton);  // drops what the lost server held
-    }
 }
 
 TEST_F(PortsOverJack, with_the_server_started_again_refresh_and_the_lamps_bring_the_unit_back)
