@@ -11,6 +11,7 @@ public:
     }
     bool openWithViewer(const QString&) override { return false; }
     void showMessage(const QString&) override {}
+    void quit(int) override {}
 };
 
 HeadlessDesktop headless;

@@ -12,9 +12,9 @@ struct FileType {
     QString extension;  // without the dot
 };
 
-// The desktop services the protocol core needs: the modal open-file dialog,
-// the system's document viewer and a modal message box. Tests install a
-// scripted implementation; the application installs the Qt one.
+// The desktop services the program needs: the modal open-file dialog, the
+// system's document viewer, a modal message box and quitting the application.
+// Tests install a scripted implementation; the application installs the Qt one.
 class Desktop {
 public:
     virtual ~Desktop() = default;
@@ -22,9 +22,13 @@ public:
                                               const QString& initialFolder) = 0;
     virtual bool openWithViewer(const QString& path) = 0;
     virtual void showMessage(const QString& text) = 0;
+    // Asks the application to quit with exitCode once control is back in the
+    // event loop (also when the loop has not started yet).
+    virtual void quit(int exitCode) = 0;
 };
 
-// The installed desktop; a headless one (cancels every dialog) until one is installed.
+// The installed desktop; a headless one (cancels every dialog, never quits)
+// until one is installed.
 Desktop& desktop();
 // Installs d (not owned); nullptr goes back to the headless one.
 void setDesktop(Desktop* d);

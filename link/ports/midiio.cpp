@@ -15,6 +15,7 @@
 #include "platform/appfolder.h"
 #include "platform/desktop.h"
 #include "platform/implicitinstance.h"
+#include "platform/menubar.h"
 #include "platform/menuhandlers.h"
 #include "platform/midikit/midiclient.h"
 #include "platform/midikit/midiport.h"
@@ -35,14 +36,9 @@ namespace {
 
 using Instance = platform::ImplicitInstance<midiio>;
 
-// Controls are placed in window coordinates; a child of a group box is moved
-// into the box's own coordinates.
 void place(QWidget* w, int left, int top, int width, int height)
 {
-    QPoint origin(left, top);
-    if (QWidget* parent = w->parentWidget(); parent && !parent->isWindow())
-        origin -= parent->mapTo(parent->window(), QPoint(0, 0));
-    w->setGeometry(origin.x(), origin.y(), width, height);
+    platform::placeInContent(*w, QRect(left, top, width, height));
 }
 
 QGroupBox* groupBox(QWidget* parent, const QString& caption, int left, int top, int width, int height)
@@ -121,8 +117,8 @@ midiio* midiio::ifExists() { return Instance::ifExists(); }
 
 void midiio::Layout()
 {
+    content_ = platform::addMenuBar(*this, QSize(584, 442));
     setWindowTitle(QString::fromLatin1(kTitle));
-    resize(584, 442);
     setMinimumSize(64, 64);
     setMaximumSize(32000, 32000);
     // Minimize button, no close and no maximize button.
@@ -137,43 +133,43 @@ void midiio::Layout()
 
 void midiio::CreateControls()
 {
-    GroupBox1 = groupBox(this, QStringLiteral("Midi Input"), 5, 0, 231, 79);
+    GroupBox1 = groupBox(content_, QStringLiteral("Midi Input"), 5, 0, 231, 79);
     setPointSize(GroupBox1, 12);
     midiin = portList(GroupBox1, 20, 22, 210, 20);
     connect(midiin, &QComboBox::currentIndexChanged, this, [this] { midiin_Change(); });
     minopen = portLamp(GroupBox1, 20, 52, 80, 21);
     connect(minopen, &qzkey::mouseDown, this, [this](int x, int y) { minopen_MouseDown(x, y); });
 
-    GroupBox2 = groupBox(this, QStringLiteral("Midi Output"), 248, 0, 231, 79);
+    GroupBox2 = groupBox(content_, QStringLiteral("Midi Output"), 248, 0, 231, 79);
     setPointSize(GroupBox2, 12);
     MidiOut = portList(GroupBox2, 263, 22, 210, 20);
     connect(MidiOut, &QComboBox::currentIndexChanged, this, [this] { MidiOut_Change(); });
     moutopen = portLamp(GroupBox2, 263, 52, 65, 21);
     connect(moutopen, &qzkey::mouseDown, this, [this](int x, int y) { moutopen_MouseDown(x, y); });
 
-    krefresk = pushButton(this, QStringLiteral("Refresh"), 494, 7, 80, 20);
+    krefresk = pushButton(content_, QStringLiteral("Refresh"), 494, 7, 80, 20);
     connect(krefresk, &QPushButton::clicked, this, [this] { krefresk_Action(); });
-    khide = pushButton(this, QStringLiteral("Hide"), 484, 414, 80, 20);
+    khide = pushButton(content_, QStringLiteral("Hide"), 484, 414, 80, 20);
     connect(khide, &QPushButton::clicked, this, [this] { khide_Action(); });
 
-    eListin = new TrafficLogView(QStringLiteral("Input Events"), this);
+    eListin = new TrafficLogView(QStringLiteral("Input Events"), content_);
     place(eListin, 5, 94, 572, 152);
-    eListout = new TrafficLogView(QStringLiteral("Output Events"), this);
+    eListout = new TrafficLogView(QStringLiteral("Output Events"), content_);
     place(eListout, 5, 258, 572, 152);
 
-    kclear = pushButton(this, QStringLiteral("Clear"), 216, 414, 80, 20);
+    kclear = pushButton(content_, QStringLiteral("Clear"), 216, 414, 80, 20);
     connect(kclear, &QPushButton::clicked, this, [this] { kclear_Action(); });
-    kinfo = pushButton(this, QStringLiteral("Info"), 372, 414, 75, 20);
+    kinfo = pushButton(content_, QStringLiteral("Info"), 372, 414, 75, 20);
     connect(kinfo, &QPushButton::clicked, this, [this] { kinfo_Action(); });
 
-    GroupBox3 = groupBox(this, QStringLiteral("mtc"), 494, 39, 80, 43);
+    GroupBox3 = groupBox(content_, QStringLiteral("mtc"), 494, 39, 80, 43);
     mtcstr = new QLabel(QStringLiteral(" "), GroupBox3);
     mtcstr->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     mtcstr->setStyleSheet(QStringLiteral("color: black"));
     mtcstr->setWordWrap(false);
     place(mtcstr, 504, 60, 60, 13);
 
-    PushButton1 = pushButton(this, QStringLiteral("Save to midiio.txt"), 29, 414, 161, 20);
+    PushButton1 = pushButton(content_, QStringLiteral("Save to midiio.txt"), 29, 414, 161, 20);
     connect(PushButton1, &QPushButton::clicked, this, [this] { PushButton1_Action(); });
 
     midithread1 = new midithread(this);

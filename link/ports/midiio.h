@@ -1,5 +1,6 @@
 #pragma once
 
+#include "link/ports/menuitemaccessors.h"
 #include "link/portsview.h"
 #include "link/sendentry.h"
 #include "platform/midikit/midiendpoint.h"
@@ -36,7 +37,7 @@ class WindowsMidi;
 // only reopens remembered ports at open and feeds Info.
 //
 // A port lamp's `lit` is the only record of whether that port is open.
-class midiio final : public QWidget, public SendEntry, public PortsView {
+class midiio final : public QWidget, public SendEntry, public PortsView, public MenuItemAccessors<midiio> {
     Q_OBJECT
 
 public:
@@ -146,6 +147,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    QWidget* content_ = nullptr;  // below the menu bar; holds the controls
+
     void Layout();
     void CreateControls();
     void AddMenuHandlers();

@@ -11,7 +11,6 @@
 #include "platform/midikit/midiport.h"
 #include "platform/midikit/sysexsendrequest.h"
 
-#include <QCoreApplication>
 #include <QComboBox>
 
 using midikit::MidiEndpointPtr;
@@ -68,7 +67,7 @@ void midiio::macrefreshmidi()
     macclient->init(QStringLiteral("CoreMIDI"));
     if (macclient->handle() == 0) {
         platform::desktop().showMessage(QStringLiteral("Couldn't create a MIDI Client..."));
-        QCoreApplication::quit();
+        platform::desktop().quit(0);
     }
 
     macoutport = std::make_unique<midikit::MidiPort>();

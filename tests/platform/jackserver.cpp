@@ -60,7 +60,7 @@ bool JackServer::answers(const std::string& name)
     return true;
 }
 
-JackServer::JackServer(std::string name) : name_(std::move(name))
+JackServer::JackServer(std::string name, int period) : name_(std::move(name)), period_(period)
 {
     if (name_.empty())
         name_ = "korva-test-" + std::to_string(::getpid());
@@ -83,7 +83,7 @@ bool JackServer::start()
     // A long client timeout: on a loaded machine the server can be slow to
     // answer a client that opens.
     std::vector<std::string> args{"jackd", "-r", "-t", "10000", "-n", name_,
-                                  "-d", "dummy", "-r", "48000", "-p", "1024"};
+                                  "-d", "dummy", "-r", std::to_string(kSampleRate), "-p", std::to_string(period_)};
     std::vector<char*> argv;
     for (auto& a : args)
         argv.push_back(a.data());

@@ -12,10 +12,12 @@
 // server of the same name frees both.
 class JackServer {
 public:
-    // Starts "jackd -r -n <name> -d dummy -r 48000 -p 1024" and waits until a
-    // client can connect (up to ten seconds). An empty name picks one from
-    // the process id.
-    explicit JackServer(std::string name = {});
+    static constexpr int kSampleRate = 48000;
+
+    // Starts "jackd -r -n <name> -d dummy -r 48000 -p <period>" and waits
+    // until a client can connect (up to ten seconds). An empty name picks one
+    // from the process id.
+    explicit JackServer(std::string name = {}, int period = 1024);
     ~JackServer();
 
     JackServer(const JackServer&) = delete;
@@ -43,6 +45,7 @@ private:
     void stop();
 
     std::string name_;
+    int period_;
     pid_t pid_ = -1;
     bool running_ = false;
     bool killed_ = false;

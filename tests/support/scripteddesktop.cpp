@@ -18,3 +18,5 @@ bool ScriptedDesktop::openWithViewer(const QString& path)
 }
 
 void ScriptedDesktop::showMessage(const QString& text) { messages << text; }
+
+void ScriptedDesktop::quit(int exitCode) { quits.push_back(exitCode); }

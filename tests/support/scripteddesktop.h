@@ -22,9 +22,11 @@ public:
     std::vector<Dialog> dialogs;
     QStringList viewed;
     QStringList messages;
+    std::vector<int> quits;  // exit codes asked for, in order
 
     std::optional<QString> chooseFile(const QString& title, const platform::FileType& type,
                                       const QString& initialFolder) override;
     bool openWithViewer(const QString& path) override;
     void showMessage(const QString& text) override;
+    void quit(int exitCode) override;
 };

@@ -5,28 +5,17 @@
 // korvatounit:out; the unit answers to korvafromunit:in, which the host hears
 // on korvafromunit:out.
 
-#include "jackmidithru.h"
-#include "jackserver.h"
+#include "jackcable.h"
+#include "unitprogram.h"
+#include "waituntil.h"
 
-#include "platform/midikit/rtmidiservice.h"
 #include "tests/link/ports/midiio_fixture.h"
-#include "tests/sim/simulatedunit.h"
-#include "tests/support/waitfor.h"
+#include "sim/simulatedunit.h"
 
-#include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
 #include <QTest>
-#include <QThread>
-
-#include <jack/jack.h>
 
 #include <algorithm>
-#include <atomic>
-#include <cerrno>
-#include <csignal>
-#include <sys/prctl.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
 namespace {
@@ -44,36 +33,6 @@ std::size_t count(const std::vector<std::string>& calls, const std::string& call
     return static_cast<std::size_t>(std::count(calls.begin(), calls.end(), call));
 }
 
-// Counts the server's xruns, for the failure messages: a cycle that a client
-// missed can drop the MIDI events of that cycle.
-class XrunCounter {
-public:
-    XrunCounter()
-    {
-        jack_status_t status{};
-        client_ = jack_client_open("korvaxruns", JackNoStartServer, &status);
-        if (client_) {
-            jack_set_xrun_callback(client_, &XrunCounter::onXrun, this);
-            jack_activate(client_);
-        }
-    }
-    ~XrunCounter()
-    {
-        if (client_)
-            jack_client_close(client_);
-    }
-    int count() const { return count_; }
-
-private:
-    static int onXrun(void* self)
-    {
-        ++static_cast<XrunCounter*>(self)->count_;
-        return 0;
-    }
-    jack_client_t* client_ = nullptr;
-    std::atomic<int> count_{0};
-};
-
 class EndToEnd : public PortsTest {
 protected:
     EndToEnd() : PortsTest(false) {}
@@ -82,78 +41,34 @@ protected:
     {
         if (const std::string why = JackServer::whyUnusable(); !why.empty())
             GTEST_SKIP() << why;
-        // The server, the unit program and this process's JACK threads inherit
-        // this thread's priority: high, the way an audio server runs, so a busy
-        // machine does not make them miss cycles. Without the right to raise
-        // it the test runs at the priority it has.
-        errno = 0;
-        oldNice_ = ::getpriority(PRIO_PROCESS, 0);
-        if (errno == 0)
-            raised_ = ::setpriority(PRIO_PROCESS, 0, -15) == 0;
-        server_ = std::make_unique<JackServer>("korva-e2e-" + std::to_string(::getpid()));
-        ASSERT_TRUE(server_->running()) << "jackd did not come up";
-        toUnit_ = std::make_unique<JackMidiThru>("korvatounit");
-        fromUnit_ = std::make_unique<JackMidiThru>("korvafromunit");
-        ASSERT_TRUE(toUnit_->active() && fromUnit_->active());
-        xruns_ = std::make_unique<XrunCounter>();
-
+        cable_ = std::make_unique<JackCable>("korva-e2e-" + std::to_string(::getpid()));
+        ASSERT_EQ(cable_->problem(), "");
         unitFirmware_ = folder.filePath("unit.bin");
-        unit_.setProgram(QStringLiteral(KORVA_SIM_UNIT));
-        unit_.setArguments({"--input", QString::fromStdString(toUnit_->outName()), "--output",
-                            QString::fromStdString(fromUnit_->inName()), "--firmware", unitFirmware_});
-        unit_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        // Should this process die, the unit program goes with it.
-        unit_.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
-        unit_.start();
-        ASSERT_TRUE(unit_.waitForStarted(10000)) << "korva_sim_unit did not start";
-        ASSERT_TRUE(waitForUnit("ready")) << "the simulated unit found no ports";
+        unit_ = std::make_unique<UnitProgram>(QStringLiteral(KORVA_SIM_UNIT),
+                                              QString::fromStdString(cable_->unitSource()),
+                                              QString::fromStdString(cable_->unitDestination()),
+                                              QStringList{"--firmware", unitFirmware_});
+        ASSERT_TRUE(unit_->started()) << "korva_sim_unit did not start";
+        ASSERT_TRUE(unit_->waitForLine("ready", kReplyWaitMs)) << "the simulated unit found no ports";
     }
 
     // Runs after a failed test too, so no server or program outlives it.
     void TearDown() override
     {
         delete midiio::ifExists();
-        if (unit_.state() != QProcess::NotRunning) {
-            unit_.terminate();
-            if (!unit_.waitForFinished(5000)) {
-                unit_.kill();
-                unit_.waitForFinished(5000);
-            }
-        }
-        xruns_.reset();
-        fromUnit_.reset();
-        toUnit_.reset();
-        server_.reset();
-        if (raised_)
-            ::setpriority(PRIO_PROCESS, 0, oldNice_);
+        unit_.reset();
+        cable_.reset();
     }
 
-    std::string xrunText() const { return " (xruns: " + std::to_string(xruns_ ? xruns_->count() : -1) + ")"; }
-
-    // Waits for a line of the unit program's output.
-    bool waitForUnit(const QString& line, int ms = kReplyWaitMs)
-    {
-        return waitFor(
-            [&] {
-                unitOutput_ += QString::fromUtf8(unit_.readAllStandardOutput());
-                return unitOutput_.split('\n').contains(line);
-            },
-            ms);
-    }
+    std::string xrunText() const { return cable_ ? cable_->xrunText() : std::string(); }
 
     bool waitForCall(const std::string& call, std::size_t times = 1, int ms = kReplyWaitMs)
     {
-        return waitFor([&] { return count(main.calls, call) >= times; }, ms);
+        return waitUntil([&] { return count(main.calls, call) >= times; }, ms);
     }
 
-    std::unique_ptr<JackServer> server_;
-    std::unique_ptr<JackMidiThru> toUnit_;
-    std::unique_ptr<JackMidiThru> fromUnit_;
-    std::unique_ptr<XrunCounter> xruns_;
-    int oldNice_ = 0;
-    bool raised_ = false;
-    QProcess unit_;
-    QString unitOutput_;
+    std::unique_ptr<JackCable> cable_;
+    std::unique_ptr<UnitProgram> unit_;
     QString unitFirmware_;
 };
 
@@ -162,8 +77,8 @@ protected:
 TEST_F(EndToEnd, the_unit_answers_revision_and_configuration_and_takes_a_firmware_file_byte_for_byte)
 {
     midiio& w = window();
-    const int in = rowOf(w.midiin, QString::fromStdString(fromUnit_->outName()));
-    const int out = rowOf(w.MidiOut, QString::fromStdString(toUnit_->inName()));
+    const int in = rowOf(w.midiin, QString::fromStdString(cable_->hostSource()));
+    const int out = rowOf(w.MidiOut, QString::fromStdString(cable_->hostDestination()));
     ASSERT_GE(in, 0) << "no source row for the unit in: " << items(w.midiin).join(", ").toStdString();
     ASSERT_GE(out, 0) << "no destination row for the unit in: " << items(w.MidiOut).join(", ").toStdString();
     w.midiin->setCurrentIndex(in);
@@ -176,7 +91,7 @@ TEST_F(EndToEnd, the_unit_answers_revision_and_configuration_and_takes_a_firmwar
     // Revision.
     const SimulatedUnit::Revision r = SimulatedUnit().revision();
     midisr::cmd7e(0x11);
-    ASSERT_TRUE(waitFor([&] { return main.calls.size() >= 2; }, kReplyWaitMs)) << "no revision" << xrunText();
+    ASSERT_TRUE(waitUntil([&] { return main.calls.size() >= 2; }, kReplyWaitMs)) << "no revision" << xrunText();
     EXPECT_EQ(main.calls[0], "corerev Core " + hex2(r[2]) + "." + hex2(r[3]) + " Build " + hex2(r[4]) + "."
                                  + hex2(r[5]) + " HW " + hex2(r[0]) + "." + hex2(r[1]));
     EXPECT_EQ(main.calls[1], "mainrev Main " + hex2(r[6]) + "." + hex2(r[7]) + " Build " + hex2(r[8]) + "."
@@ -222,7 +137,7 @@ TEST_F(EndToEnd, the_unit_answers_revision_and_configuration_and_takes_a_firmwar
     midisr::initdownfware();
     ASSERT_TRUE(midisr::downfw);
     midisr::binsend();  // ACKs drive the rest
-    ASSERT_TRUE(waitForUnit(QStringLiteral("firmware %1").arg(firmware.size()), kDownloadWaitMs))
+    ASSERT_TRUE(unit_->waitForLine(QStringLiteral("firmware %1").arg(firmware.size()), kDownloadWaitMs))
         << "download stalled at " << midisr::sentlen << " bytes" << xrunText();
     ASSERT_TRUE(waitForCall("reset enabled"));
     EXPECT_FALSE(midisr::downfw);

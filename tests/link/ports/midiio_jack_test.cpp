@@ -5,17 +5,16 @@
 
 #include "jackmidithru.h"
 #include "jackserver.h"
+#include "waituntil.h"
 
 #include "platform/midikit/midiservice.h"
 #include "platform/midikit/rtmidiservice.h"
+#include "sim/simulatedunit.h"
+#include "sim/simulatedunitports.h"
 #include "tests/link/ports/midiio_fixture.h"
-#include "tests/sim/simulatedunit.h"
-#include "tests/sim/simulatedunitports.h"
-#include "tests/support/waitfor.h"
 
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 
 #include <jack/jack.h>
 
@@ -118,19 +117,10 @@ protected:
     {
         main.calls.clear();
         midisr::cmd7e(0x11);
-        return waitFor([&] {
+        return waitUntil([&] {
             return std::any_of(main.calls.begin(), main.calls.end(),
                                [](const std::string& c) { return c.starts_with("corerev "); });
         });
-    }
-
-    // Presses Refresh inside the application's event loop; true when the
-    // loop was asked to quit.
-    static bool refreshAsksToQuit(midiio& w)
-    {
-        QTimer::singleShot(0, &w, [&w] { w.krefresk->click(); });
-        QTimer::singleShot(10000, [] { QCoreApplication::exit(1); });
-        return QCoreApplication::exec() == 0;
     }
 
     std::unique_ptr<JackServer> server_;
@@ -176,9 +166,11 @@ TEST_F(PortsOverJack, with_the_server_killed_a_send_fails_and_refresh_says_no_cl
     EXPECT_TRUE(rows(w.eListin).value(0).startsWith("inport.connectSource "));
 
     desktop.messages.clear();
-    EXPECT_TRUE(refreshAsksToQuit(w));
+    w.krefresk->click();
     ASSERT_FALSE(desktop.messages.isEmpty());
     EXPECT_EQ(desktop.messages[0], "Couldn't create a MIDI Client...");
+    EXPECT_EQ(desktop.quits, std::vector<int>{0});
+    EXPECT_EQ(w.midiin->count(), 0);
 }
 
 TEST_F(PortsOverJack, with_the_server_started_again_refresh_and_the_lamps_bring_the_unit_back)

@@ -6,6 +6,8 @@
 #include "tests/link/ports/midiio_fixture.h"
 #include "tests/support/filesizelimit.h"
 
+#include "platform/menubar.h"
+
 #include <QApplication>
 #include <QFile>
 #include <QGroupBox>
@@ -17,7 +19,11 @@
 
 namespace {
 
-QRect inWindow(const QWidget* w) { return QRect(w->mapTo(w->window(), QPoint(0, 0)), w->size()); }
+// Design coordinates: from the top left of the content, below the menu bar.
+QRect inWindow(const QWidget* w)
+{
+    return QRect(w->mapTo(platform::contentArea(*w->window()), QPoint(0, 0)), w->size());
+}
 
 QString readFile(const QString& path)
 {
@@ -290,7 +296,7 @@ TEST_F(PortsWindow, resizing_changes_only_the_width_of_both_logs)
 {
     midiio& w = window();
     std::map<QWidget*, QRect> before;
-    for (QWidget* c : w.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    for (QWidget* c : platform::contentArea(w)->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
         before[c] = c->geometry();
     w.resize(300, 500);
     EXPECT_EQ(inWindow(w.eListin), QRect(5, 94, 288, 152));

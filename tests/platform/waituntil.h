@@ -4,10 +4,10 @@
 #include <QElapsedTimer>
 #include <QThread>
 
-// Runs the event loop until the condition holds or the time is up; gives the
-// condition. The limits only stop a stalled run: nothing is timed by them.
+// Runs the event loop until done() or until ms have passed; gives done().
+// Only to stop a stalled run: it times nothing.
 template <typename F>
-bool waitFor(F done, int ms = 10000)
+bool waitUntil(F done, int ms = 10000)
 {
     QElapsedTimer t;
     t.start();

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "jackmidithru.h"
+#include "jackserver.h"
+
+#include <memory>
+#include <string>
+
+class XrunCounter;
+
+// A private JACK server with a MIDI cable between a host and a unit: two
+// thru clients, since the dummy driver has no MIDI hardware. The host sends
+// to hostDestination(), which the unit hears on unitSource(); the unit
+// answers to unitDestination(), which the host hears on hostSource().
+//
+// While it lives, this thread runs at a high priority where the process may
+// raise it: the server, the programs started from here and this process's
+// JACK threads inherit it, so a busy machine does not make them miss cycles.
+// The destructor stops everything and puts the priority back, also when a
+// test failed.
+class JackCable {
+public:
+    explicit JackCable(const std::string& serverName, int period = 1024);
+    ~JackCable();
+
+    JackCable(const JackCable&) = delete;
+    JackCable& operator=(const JackCable&) = delete;
+
+    // Empty once the server and both thru clients are up; else what is not.
+    const std::string& problem() const { return problem_; }
+    int period() const { return period_; }
+
+    // The port names ("client:port"); empty when the cable is not up.
+    std::string hostDestination() const { return toUnit_ ? toUnit_->inName() : std::string(); }
+    std::string unitSource() const { return toUnit_ ? toUnit_->outName() : std::string(); }
+    std::string unitDestination() const { return fromUnit_ ? fromUnit_->inName() : std::string(); }
+    std::string hostSource() const { return fromUnit_ ? fromUnit_->outName() : std::string(); }
+
+    // " (xruns: n)", for failure messages: a cycle that a client missed can
+    // drop that cycle's MIDI events.
+    std::string xrunText() const;
+
+private:
+    int oldNice_ = 0;
+    bool raised_ = false;
+    int period_;
+    std::string problem_;
+    std::unique_ptr<JackServer> server_;
+    std::unique_ptr<JackMidiThru> toUnit_;
+    std::unique_ptr<JackMidiThru> fromUnit_;
+    std::unique_ptr<XrunCounter> xruns_;
+};
