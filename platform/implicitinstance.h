@@ -2,15 +2,16 @@
 
 #include <QPointer>
 #include <QWidget>
+
 #include <type_traits>
 
 namespace platform {
 
-// A window class (or another QObject, such as the menu bar) that exists at
-// most once: instance() gives the window, making it when there is none;
-// exists() asks without making one. A window that is
-// deleted, or closed with WA_DeleteOnClose, is forgotten at once, so the next
-// instance() makes a new one even before the closed one is gone.
+// A window class (or another object, such as the menu bar) that exists at
+// most once: instance() gives it, making it when there is none; exists() asks
+// without making one. A window that is deleted, or closed with
+// WA_DeleteOnClose, is forgotten at once, so the next instance() makes a new
+// one even before the closed one is gone.
 template <typename W>
 class ImplicitInstance {
 public:
@@ -18,8 +19,7 @@ public:
     {
         if (!live()) {
             window_ = new W();
-            if constexpr (std::is_base_of_v<QWidget, W>)
-                deletesOnClose_ = window_->testAttribute(Qt::WA_DeleteOnClose);
+            deletesOnClose_ = deletesOnClose(*window_);
         }
         return *window_;
     }
@@ -31,10 +31,17 @@ private:
     // and deletes the window on a later pass of the event loop.
     static W* live()
     {
-        if constexpr (std::is_base_of_v<QWidget, W>)
-            if (window_ && deletesOnClose_ && !window_->testAttribute(Qt::WA_DeleteOnClose))
-                return nullptr;
+        if (window_ && deletesOnClose_ && !deletesOnClose(*window_))
+            return nullptr;
         return window_.data();
+    }
+
+    static bool deletesOnClose(const W& w)
+    {
+        if constexpr (std::is_base_of_v<QWidget, W>)
+            return w.testAttribute(Qt::WA_DeleteOnClose);
+        else
+            return false;
     }
 
     static inline QPointer<W> window_;

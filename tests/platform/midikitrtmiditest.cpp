@@ -4,6 +4,7 @@
 #include "bytebufferprint.h"
 #include "jackmidithru.h"
 #include "jackserver.h"
+#include "waituntil.h"
 
 #include "platform/midikit/midiclient.h"
 #include "platform/midikit/midikiterror.h"
@@ -17,7 +18,7 @@
 #include <QElapsedTimer>
 #include <QThread>
 
-#include "tests/support/waitfor.h"
+#include "waituntil.h"
 
 #include <gtest/gtest.h>
 
@@ -183,7 +184,7 @@ TEST_F(RtMidiOverJack, every_byte_sent_by_one_client_arrives_in_order_at_another
         expected.push_back(m);
     }
 
-    EXPECT_TRUE(waitFor([&] { return got.size() >= expected.size(); }));
+    EXPECT_TRUE(waitUntil([&] { return got.size() >= expected.size(); }));
     EXPECT_EQ(got, expected);
     EXPECT_FALSE(offThread);
 }
@@ -228,7 +229,7 @@ TEST_F(RtMidiOverJack, a_windows_input_opened_by_device_index_receives_short_and
     list.fillList({MidiPacket(ByteBuffer{0x90, 0x40, 0x7F}), MidiPacket(ByteBuffer{0xF8})});
     sender.send(out, destination, list);
 
-    EXPECT_TRUE(waitFor([&] { return longs.size() == 1 && shorts.size() == 2; }));
+    EXPECT_TRUE(waitUntil([&] { return longs.size() == 1 && shorts.size() == 2; }));
     ASSERT_EQ(longs.size(), 1u);
     EXPECT_EQ(ByteBuffer(std::span(reinterpret_cast<const std::uint8_t*>(longs[0].constData()), 300)), longSysex());
     EXPECT_EQ(shorts, (std::vector<std::array<int, 3>>{{0x90, 0x40, 0x7F}, {0xF8, 0, 0}}));
@@ -270,7 +271,7 @@ TEST_F(RtMidiOverJack, each_connected_source_keeps_delivering_to_the_same_input_
     };
     send("korvathru", ByteBuffer{0x90, 0x40, 0x7F});
     send("korvathru2", ByteBuffer{0xF1, 0x12});
-    EXPECT_TRUE(waitFor([&] { return got.size() >= 2; }));
+    EXPECT_TRUE(waitUntil([&] { return got.size() >= 2; }));
     QCoreApplication::processEvents();
     std::sort(got.begin(), got.end(), [](const auto& a, const auto& b) { return a.second.size() > b.second.size(); });
     EXPECT_EQ(got, (std::vector<std::pair<std::int32_t, ByteBuffer>>{{first->uniqueId(), ByteBuffer{0x90, 0x40, 0x7F}},
@@ -317,7 +318,7 @@ struct Loop {
     bool roundTrip(const ByteBuffer& message)
     {
         got.clear();
-        return sysexSend(destination, message) == 0 && waitFor([&] { return !got.empty(); }) && got.back() == message;
+        return sysexSend(destination, message) == 0 && waitUntil([&] { return !got.empty(); }) && got.back() == message;
     }
 
     MidiClient client;

@@ -7,7 +7,7 @@
 // Runs the event loop until done() or until ms have passed; gives done().
 // Only to stop a stalled run: it times nothing.
 template <typename F>
-bool waitUntil(F done, int ms)
+bool waitUntil(F done, int ms = 10000)
 {
     QElapsedTimer t;
     t.start();

@@ -3,6 +3,7 @@
 // and gets the unit's answers byte for byte.
 #include "jackmidithru.h"
 #include "jackserver.h"
+#include "waituntil.h"
 
 #include "platform/midikit/midiclient.h"
 #include "platform/midikit/midiport.h"
@@ -14,8 +15,6 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
-#include "tests/support/waitfor.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -86,7 +85,7 @@ protected:
 
     bool waitForLine(const QByteArray& line)
     {
-        return waitFor([&] {
+        return waitUntil([&] {
             sim_.waitForReadyRead(10);
             out_ += sim_.readAllStandardOutput();
             return out_.split('\n').contains(line);
@@ -143,7 +142,7 @@ TEST_F(SimProgram, answersTheHostAndDumpsTheFirmwareWhenTheEmptyBlockArrives)
     openHost();
 
     send({0xF0, 0x7E, 0x7F, 0x11, 0x00, 0xF7});
-    ASSERT_TRUE(waitFor([&] { return received_.size() == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return received_.size() == 1; }));
     // HW 1.0, Core 2.5 build 001F, Main 1.3 build 00AA.
     EXPECT_EQ(received_[0], (ByteBuffer{0xF0, 0x7E, 0x7F, 0x21, 0x0A, 0x01, 0x00, 0x02, 0x05, 0x00, 0x1F, 0x01, 0x00,
                                         0x03, 0x00, 0x2A, 0x01, 0xF7}));
@@ -151,7 +150,7 @@ TEST_F(SimProgram, answersTheHostAndDumpsTheFirmwareWhenTheEmptyBlockArrives)
     send({0xF0, 0x7E, 0x7F, 0x04, 0x04, 0x01, 0x02, 0x03, 0x04, 0x08, 0xF7});
     send({0xF0, 0x7E, 0x7F, 0x04, 0x00, 0xF7});
     ASSERT_TRUE(waitForLine("firmware 4"));
-    ASSERT_TRUE(waitFor([&] { return received_.size() == 3; }));
+    ASSERT_TRUE(waitUntil([&] { return received_.size() == 3; }));
     const ByteBuffer ack{0xF0, 0x7E, 0x7F, 0x7F, 0x00, 0xF7};
     EXPECT_EQ(received_[1], ack);
     EXPECT_EQ(received_[2], ack);
@@ -173,7 +172,7 @@ TEST_F(SimProgram, inSilentModeLeavesFirmwareBlocksUnanswered)
     send({0xF0, 0x7E, 0x7F, 0x04, 0x01, 0x05, 0x00, 0xF7});
     send({0xF0, 0x7E, 0x7F, 0x14, 0x00, 0xF7});
     // The GPIO reply comes back; no ACK came before it.
-    ASSERT_TRUE(waitFor([&] { return !received_.empty(); }));
+    ASSERT_TRUE(waitUntil([&] { return !received_.empty(); }));
     EXPECT_EQ(received_[0], (ByteBuffer{0xF0, 0x7E, 0x7F, 0x24, 0x01, 0x00, 0x00, 0xF7}));
 }
 
@@ -197,7 +196,7 @@ TEST_F(SimProgram, withoutEndpointsOffersTwoPortsOfItsOwnThatAHostListsAndUses)
 
     openHost("Korva sim unit out:MIDI Out", "Korva sim unit in:MIDI In");
     send({0xF0, 0x7E, 0x7F, 0x11, 0x00, 0xF7});
-    ASSERT_TRUE(waitFor([&] { return received_.size() == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return received_.size() == 1; }));
     EXPECT_EQ(received_[0], (ByteBuffer{0xF0, 0x7E, 0x7F, 0x21, 0x0A, 0x01, 0x00, 0x02, 0x05, 0x00, 0x1F, 0x01, 0x00,
                                         0x03, 0x00, 0x2A, 0x01, 0xF7}));
 

@@ -5,13 +5,13 @@
 
 #include "jackmidithru.h"
 #include "jackserver.h"
+#include "waituntil.h"
 
 #include "platform/midikit/midiservice.h"
 #include "platform/midikit/rtmidiservice.h"
-#include "tests/link/ports/midiio_fixture.h"
 #include "sim/simulatedunit.h"
 #include "sim/simulatedunitports.h"
-#include "tests/support/waitfor.h"
+#include "tests/link/ports/midiio_fixture.h"
 
 #include <QPushButton>
 #include <QTest>
@@ -117,18 +117,10 @@ protected:
     {
         main.calls.clear();
         midisr::cmd7e(0x11);
-        return waitFor([&] {
+        return waitUntil([&] {
             return std::any_of(main.calls.begin(), main.calls.end(),
                                [](const std::string& c) { return c.starts_with("corerev "); });
         });
-    }
-
-    // Presses Refresh inside the application's event loop; true when the
-    // loop was asked to quit.
-    static bool refreshAsksToQuit(midiio& w, const ScriptedDesktop& desktop)
-    {
-        w.krefresk->click();
-        return desktop.quits == std::vector<int>{0};
     }
 
     std::unique_ptr<JackServer> server_;
@@ -166,14 +158,19 @@ TEST_F(PortsOverJack, with_the_server_killed_a_send_fails_and_refresh_says_no_cl
     ASSERT_EQ(desktop.messages.size(), 1);
     EXPECT_TRUE(desktop.messages[0].endsWith(": Output unknown")) << desktop.messages[0].toStdString();
 
+    // Reopening the input finds nothing to connect: a log row, a dark lamp.
+    QTest::mouseClick(w.minopen, Qt::LeftButton);
+    QTest::mouseClick(w.minopen, Qt::LeftButton);
+    EXPECT_FALSE(w.minopen->lit);
+    EXPECT_NE(rows(w.eListin).value(0), "inport.connectSource 0");
+    EXPECT_TRUE(rows(w.eListin).value(0).startsWith("inport.connectSource "));
+
     desktop.messages.clear();
-    EXPECT_TRUE(refreshAsksToQuit(w, desktop));
+    w.krefresk->click();
     ASSERT_FALSE(desktop.messages.isEmpty());
     EXPECT_EQ(desktop.messages[0], "Couldn't create a MIDI Client...");
-    if (midiio* still = midiio::ifExists()) {
-        EXPECT_EQ(still->midiin->count(), 0);
-        QTest::mouseClick(still->minopen, Qt::LeftButton);  // drops what the lost server held
-    }
+    EXPECT_EQ(desktop.quits, std::vector<int>{0});
+    EXPECT_EQ(w.midiin->count(), 0);
 }
 
 TEST_F(PortsOverJack, with_the_server_started_again_refresh_and_the_lamps_bring_the_unit_back)
