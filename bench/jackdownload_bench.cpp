@@ -33,7 +33,8 @@ namespace {
 
 constexpr int kFirmwareBytes = 64 * 1024;
 constexpr int kBlockBytes = 28;
-constexpr int kStallMs = 600000;
+// A download that sends nothing for this long has stalled.
+constexpr int kStallMs = 10000;
 
 // Only the download's end matters here.
 class DownloadEnd final : public MainView {
@@ -83,7 +84,14 @@ double downloadOnce(DownloadEnd& view, ScriptedDesktop& desktop, const QString& 
     midisr::initdownfware();
     if (!midisr::downfw)
         return -1;
-    QTimer::singleShot(kStallMs, &view.loop, &QEventLoop::quit);
+    QTimer stall;
+    std::int32_t lastSent = -1;
+    QObject::connect(&stall, &QTimer::timeout, [&] {
+        if (midisr::sentlen == lastSent)
+            view.loop.quit();
+        lastSent = midisr::sentlen;
+    });
+    stall.start(kStallMs);
     QElapsedTimer t;
     t.start();
     midisr::binsend();  // the unit's ACKs drive the rest
