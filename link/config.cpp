@@ -17,7 +17,7 @@ std::string filename;
 
 namespace {
 
-QString filepath() { return QDir(platform::appFolder()).filePath(QString::fromStdString(filename)); }
+QString path() { return QDir(platform::appFolder()).filePath(QString::fromStdString(filename)); }
 
 // Every element is one line of the file, so a line break inside one would
 // shift every element after it on the next load.
@@ -112,28 +112,37 @@ void initconfig(std::string_view name)
 {
     parray.fill(std::string());
     filename = name;
-    QFile file(filepath());
+    QFile file(path());
     if (filename.empty() || !file.open(QIODevice::ReadOnly))
         return;
     load(file);
 }
 
-bool saveconfig()
+std::string filepath() { return path().toStdString(); }
+
+bool saveconfig(std::string* why)
 {
-    if (filename.empty())
+    auto fail = [why](const QString& reason) {
+        if (why)
+            *why = reason.toStdString();
         return false;
+    };
+    if (filename.empty())
+        return fail(QStringLiteral("no settings file name"));
     QByteArray text;
     for (const std::string& e : parray) {
         text += QString::fromStdString(e).toUtf8();
         text += '\n';
     }
-    QSaveFile file(filepath());
+    QSaveFile file(path());
     if (!file.open(QIODevice::WriteOnly))
-        return false;
+        return fail(file.errorString());
     // Returning without commit discards the temporary file; the old one stays.
     if (file.write(text) != text.size() || !file.flush())
-        return false;
-    return file.commit();
+        return fail(file.errorString());
+    if (!file.commit())
+        return fail(file.errorString());
+    return true;
 }
 
 void getwindowpoz(PositionedWindow& w)

@@ -26,8 +26,11 @@ bool putconfig(std::string_view key, std::string_view value);
 bool putconfig(std::string_view key, std::int32_t value);
 
 void initconfig(std::string_view name);
-// Replaces the file atomically; false (and the old file untouched) on failure.
-bool saveconfig();
+// Replaces the file atomically; false (and the old file untouched) on
+// failure, with the reason in *why when given.
+bool saveconfig(std::string* why = nullptr);
+// Where the file is: filename in the application's folder.
+std::string filepath();
 
 // A window whose position is stored under its title.
 class PositionedWindow {

@@ -83,6 +83,15 @@ void placeInContent(QWidget& w, const QRect& geometry)
     w.setGeometry(QRect(origin, geometry.size()));
 }
 
+QRect contentGeometry(const QWidget& w)
+{
+    const QWidget* parent = w.parentWidget();
+    const QWidget* content = parent ? contentArea(*parent->window()) : nullptr;
+    if (!parent || !content || (parent != content && !content->isAncestorOf(parent)))
+        return w.geometry();
+    return QRect(parent->mapTo(content, w.pos()), w.size());
+}
+
 QAction* menuItem(const QWidget& window, const QString& name)
 {
     const auto* layout = window.layout();

@@ -32,6 +32,8 @@ QWidget* contentArea(const QWidget& window);
 // Places w at geometry given in design coordinates, from the top left of its
 // window's content area, whichever box inside it holds w.
 void placeInContent(QWidget& w, const QRect& geometry);
+// w's geometry in design coordinates, the inverse of placeInContent.
+QRect contentGeometry(const QWidget& w);
 // The menu or menu item called name in window's menu bar, or nullptr.
 QAction* menuItem(const QWidget& window, const QString& name);
 
