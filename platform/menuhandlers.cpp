@@ -1,5 +1,8 @@
 #include "menuhandlers.h"
 
+#include "desktop.h"
+
+#include <QAction>
 #include <QApplication>
 #include <QHash>
 #include <QObject>
@@ -13,6 +16,7 @@ namespace {
 struct Registry {
     std::map<const QObject*, QHash<QString, MenuHandlers::Handler>> windows;
     QHash<QString, MenuHandlers::Handler> app;
+    MenuHandlers::WindowSource defaultWindow;
 };
 
 Registry& registry()
@@ -53,28 +57,49 @@ bool MenuHandlers::hasWindowHandler(const QObject* window, const QString& item)
 
 bool MenuHandlers::hasAppHandler(const QString& item) { return registry().app.contains(item); }
 
-bool MenuHandlers::dispatch(const QString& item, QObject* frontWindow)
+void MenuHandlers::setDefaultWindow(WindowSource window) { registry().defaultWindow = std::move(window); }
+
+namespace {
+
+bool runWindowHandler(QObject* window, const QString& item)
 {
     // Copies: a handler may register or remove handlers while it runs.
-    if (frontWindow) {
-        const auto& windows = registry().windows;
-        const auto it = windows.find(frontWindow);
-        if (it != windows.end() && it->second.contains(item)) {
-            const Handler h = it->second.value(item);
-            if (h())
-                return true;
-        }
-    }
+    const auto& windows = registry().windows;
+    const auto it = window ? windows.find(window) : windows.end();
+    if (it == windows.end() || !it->second.contains(item))
+        return false;
+    const MenuHandlers::Handler h = it->second.value(item);
+    return h();
+}
+
+}  // namespace
+
+bool MenuHandlers::dispatch(const QString& item, QObject* frontWindow)
+{
+    if (runWindowHandler(frontWindow, item))
+        return true;
     if (registry().app.contains(item)) {
         const Handler h = registry().app.value(item);
-        return h();
+        if (h())
+            return true;
     }
-    return false;
+    QObject* fallback = registry().defaultWindow ? registry().defaultWindow() : nullptr;
+    return fallback != frontWindow && runWindowHandler(fallback, item);
 }
 
 bool MenuHandlers::dispatch(const QString& item)
 {
     return dispatch(item, QApplication::activeWindow());
 }
+
+void MenuHandlers::choose(const QAction& item, QObject* frontWindow)
+{
+    if (dispatch(item.objectName(), frontWindow))
+        return;
+    if (item.menuRole() == QAction::QuitRole)
+        desktop().quit(0);
+}
+
+void MenuHandlers::choose(const QAction& item) { choose(item, QApplication::activeWindow()); }
 
 }  // namespace platform

@@ -38,14 +38,34 @@ void QtDesktop::quit(int exitCode)
     if (quitting_)
         return;
     quitting_ = true;
+    exitCode_ = exitCode;
+    if (held_)
+        pending_ = true;
+    else
+        queueQuit();
+}
+
+void QtDesktop::holdQuit() { held_ = true; }
+
+void QtDesktop::releaseQuit()
+{
+    held_ = false;
+    if (pending_) {
+        pending_ = false;
+        queueQuit();
+    }
+}
+
+void QtDesktop::queueQuit()
+{
     // Queued: a quit asked for before the event loop runs takes effect as soon
     // as it starts, and one asked for inside a handler lets that handler end.
     QMetaObject::invokeMethod(
         qApp,
-        [this, exitCode] {
+        [this] {
             if (closeHandler_)
                 closeHandler_();
-            QCoreApplication::exit(exitCode);
+            QCoreApplication::exit(exitCode_);
         },
         Qt::QueuedConnection);
 }

@@ -19,9 +19,21 @@ public:
     void showMessage(const QString& text) override;
     void quit(int exitCode) override;
 
+    // Start-up runs before the event loop and may show message boxes, whose
+    // own loops would take a queued quit and end only themselves: the quit
+    // would be lost. Between holdQuit() and releaseQuit() a quit waits, and
+    // releaseQuit() queues it for the event loop that runs next.
+    void holdQuit();
+    void releaseQuit();
+
 private:
     std::function<void()> closeHandler_;
     bool quitting_ = false;
+    bool held_ = false;
+    bool pending_ = false;
+    int exitCode_ = 0;
+
+    void queueQuit();
 };
 
 }  // namespace platform

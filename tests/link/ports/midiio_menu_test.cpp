@@ -1,8 +1,11 @@
 // Menu commands by item name: the front window's handler first, else the
-// application's.
+// application's, else the default window's; an item nobody takes gets its
+// standard action.
 
 #include "platform/menuhandlers.h"
+#include "tests/support/scripteddesktop.h"
 
+#include <QAction>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -71,4 +74,40 @@ TEST_F(MenuTest, a_destroyed_window_is_forgotten_and_a_second_registration_repla
     EXPECT_EQ(ran, std::vector<std::string>{"second"});
     window.reset();
     EXPECT_FALSE(MenuHandlers::hasWindowHandler(raw, "HelpManuals"));
+}
+
+TEST_F(MenuTest, the_default_window_takes_what_the_front_window_and_the_application_leave)
+{
+    QWidget main;
+    QWidget other;
+    MenuHandlers::setDefaultWindow([&main]() -> QObject* { return &main; });
+    MenuHandlers::addWindowHandler(&main, "TestGPout", [this] { ran.push_back("main gp out"); return true; });
+    MenuHandlers::addWindowHandler(&main, "FileQuit", [this] { ran.push_back("main declines"); return false; });
+    MenuHandlers::addAppHandler("FileQuit", [this] { ran.push_back("app declines"); return false; });
+
+    EXPECT_TRUE(MenuHandlers::dispatch("TestGPout", &other));
+    EXPECT_TRUE(MenuHandlers::dispatch("TestGPout", nullptr));
+    EXPECT_EQ(ran, std::vector<std::string>({"main gp out", "main gp out"}));
+    ran.clear();
+    // In front, it is asked once.
+    EXPECT_FALSE(MenuHandlers::dispatch("FileQuit", &main));
+    EXPECT_EQ(ran, std::vector<std::string>({"main declines", "app declines"}));
+    MenuHandlers::setDefaultWindow({});
+}
+
+TEST_F(MenuTest, an_item_nobody_handles_gets_its_standard_action)
+{
+    ScriptedDesktop desktop;
+    QAction plain;
+    plain.setObjectName("ViewTrackArm");
+    QAction quit;
+    quit.setObjectName("FileQuit");
+    quit.setMenuRole(QAction::QuitRole);
+    MenuHandlers::addAppHandler("FileQuit", [this] { ran.push_back("app declines"); return false; });
+
+    MenuHandlers::choose(plain, nullptr);
+    EXPECT_TRUE(desktop.quits.empty());
+    MenuHandlers::choose(quit, nullptr);
+    EXPECT_EQ(ran, std::vector<std::string>{"app declines"});
+    EXPECT_EQ(desktop.quits, std::vector<int>{0});
 }
