@@ -1,6 +1,6 @@
 // The host's protocol module and the simulated unit, each with its own packing,
 // talking to each other: what one builds, the other must read.
-#include "tests/sim/simulatedunit.h"
+#include "sim/simulatedunit.h"
 
 #include "link/midisr.h"
 #include "tests/support/recordingviews.h"

@@ -1,5 +1,6 @@
 // korva_sim_unit on a private JACK server: a host client reaches it through
-// two JACK thru clients and gets the unit's answers byte for byte.
+// two JACK thru clients, or through the two ports the program offers itself,
+// and gets the unit's answers byte for byte.
 #include "jackmidithru.h"
 #include "jackserver.h"
 
@@ -54,6 +55,10 @@ protected:
             GTEST_SKIP() << why;
         server_ = std::make_unique<JackServer>("korva-sim-test-" + std::to_string(QCoreApplication::applicationPid()));
         ASSERT_TRUE(server_->running()) << "jackd did not come up";
+    }
+
+    void makeThruClients()
+    {
         toUnit_ = std::make_unique<JackMidiThru>("korva-to-unit");
         toHost_ = std::make_unique<JackMidiThru>("korva-to-host");
         ASSERT_TRUE(toUnit_->active() && toHost_->active());
@@ -73,10 +78,17 @@ protected:
         server_.reset();
     }
 
-    void startSim(const QStringList& extra)
+    // Through the thru clients, with the extra options.
+    void startSimOnThru(const QStringList& extra)
+    {
+        makeThruClients();
+        startSim(QStringList{"--input", "korva-to-unit:out", "--output", "korva-to-host:in"} + extra);
+    }
+
+    void startSim(const QStringList& arguments)
     {
         sim_.setProgram(KORVA_SIM_UNIT_PATH);
-        sim_.setArguments(QStringList{"--input", "korva-to-unit:out", "--output", "korva-to-host:in"} + extra);
+        sim_.setArguments(arguments);
         sim_.start();
         ASSERT_TRUE(sim_.waitForStarted(5000));
         ASSERT_TRUE(waitForLine("ready")) << "the program did not get ready";
@@ -91,16 +103,16 @@ protected:
         });
     }
 
-    void openHost()
+    void openHost(const QString& source = "korva-to-host:out", const QString& destination = "korva-to-unit:in")
     {
         host_ = std::make_unique<Host>();
         host_->client.init("korva-host");
         ASSERT_NE(host_->client.handle(), 0u);
         host_->client.createInputPort("inport", host_->in);
         host_->client.createOutputPort("outport", host_->out);
-        host_->in.connectSource(endpoint(host_->client, MidiService::Direction::source, "korva-to-host:out"));
+        host_->in.connectSource(endpoint(host_->client, MidiService::Direction::source, source));
         ASSERT_EQ(host_->in.lastError(), 0);
-        host_->destination = endpoint(host_->client, MidiService::Direction::destination, "korva-to-unit:in");
+        host_->destination = endpoint(host_->client, MidiService::Direction::destination, destination);
         ASSERT_TRUE(host_->destination);
         QObject::connect(&host_->in, &MidiPort::read, [this](const MidiEndpointPtr&, const MidiPacketList& list) {
             for (const MidiPacket& p : list.packets())
@@ -137,7 +149,7 @@ TEST_F(SimProgram, answersTheHostAndDumpsTheFirmwareWhenTheEmptyBlockArrives)
 {
     QTemporaryDir dir;
     const QString dump = dir.filePath("received.bin");
-    startSim({"--firmware", dump});
+    startSimOnThru({"--firmware", dump});
     openHost();
 
     send({0xF0, 0x7E, 0x7F, 0x11, 0x00, 0xF7});
@@ -166,11 +178,40 @@ TEST_F(SimProgram, answersTheHostAndDumpsTheFirmwareWhenTheEmptyBlockArrives)
 
 TEST_F(SimProgram, inSilentModeLeavesFirmwareBlocksUnanswered)
 {
-    startSim({"--mode", "silent"});
+    startSimOnThru({"--mode", "silent"});
     openHost();
     send({0xF0, 0x7E, 0x7F, 0x04, 0x01, 0x05, 0x00, 0xF7});
     send({0xF0, 0x7E, 0x7F, 0x14, 0x00, 0xF7});
     // The GPIO reply comes back; no ACK came before it.
     ASSERT_TRUE(waitFor([&] { return !received_.empty(); }));
     EXPECT_EQ(received_[0], (ByteBuffer{0xF0, 0x7E, 0x7F, 0x24, 0x01, 0x00, 0x00, 0xF7}));
+}
+
+TEST_F(SimProgram, withoutEndpointsOffersTwoPortsOfItsOwnThatAHostListsAndUses)
+{
+    startSim({});
+    EXPECT_TRUE(out_.contains("host output: Korva sim unit in:MIDI In\n")) << out_.toStdString();
+    EXPECT_TRUE(out_.contains("host input: Korva sim unit out:MIDI Out\n")) << out_.toStdString();
+
+    // The ports window shows model and name: the parts of the full name around its first colon.
+    MidiClient lister;
+    lister.init("korva-lister");
+    ASSERT_NE(lister.handle(), 0u);
+    const auto source = endpoint(lister, MidiService::Direction::source, "Korva sim unit out:MIDI Out");
+    const auto destination = endpoint(lister, MidiService::Direction::destination, "Korva sim unit in:MIDI In");
+    ASSERT_TRUE(source && destination);
+    EXPECT_EQ(source->stringProperty(Property::model), QString("Korva sim unit out"));
+    EXPECT_EQ(source->stringProperty(Property::name), QString("MIDI Out"));
+    EXPECT_EQ(destination->stringProperty(Property::model), QString("Korva sim unit in"));
+    EXPECT_EQ(destination->stringProperty(Property::name), QString("MIDI In"));
+
+    openHost("Korva sim unit out:MIDI Out", "Korva sim unit in:MIDI In");
+    send({0xF0, 0x7E, 0x7F, 0x11, 0x00, 0xF7});
+    ASSERT_TRUE(waitFor([&] { return received_.size() == 1; }));
+    EXPECT_EQ(received_[0], (ByteBuffer{0xF0, 0x7E, 0x7F, 0x21, 0x0A, 0x01, 0x00, 0x02, 0x05, 0x00, 0x1F, 0x01, 0x00,
+                                        0x03, 0x00, 0x2A, 0x01, 0xF7}));
+
+    sim_.terminate();
+    ASSERT_TRUE(sim_.waitForFinished(5000));
+    EXPECT_EQ(sim_.exitCode(), 0);
 }

@@ -1,5 +1,5 @@
+#include "sim/simulatedunit.h"
 #include "tests/sim/messagehex.h"
-#include "tests/sim/simulatedunit.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "tests/sim/messagesplitter.h"
+#include "sim/messagesplitter.h"
+#include "sim/simulatedunitports.h"
 #include "tests/sim/messagehex.h"
-#include "tests/sim/simulatedunitports.h"
 
 #include "platform/midikit/memorymidiservice.h"
 #include "platform/midikit/scopedmidiservice.h"

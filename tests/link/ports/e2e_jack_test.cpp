@@ -10,7 +10,7 @@
 #include "waituntil.h"
 
 #include "tests/link/ports/midiio_fixture.h"
-#include "tests/sim/simulatedunit.h"
+#include "sim/simulatedunit.h"
 
 #include <QFile>
 #include <QTest>

@@ -1,4 +1,4 @@
-#include "tests/sim/messagesplitter.h"
+#include "sim/messagesplitter.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "tests/sim/simulatedunit.h"
+#include "sim/simulatedunit.h"
 
 #include <algorithm>
 

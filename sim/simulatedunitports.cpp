@@ -1,12 +1,12 @@
-#include "tests/sim/simulatedunitports.h"
+#include "sim/simulatedunitports.h"
 
 #include "platform/midikit/midipacketlist.h"
 
 using midikit::MidiService;
 
 SimulatedUnitPorts::SimulatedUnitPorts(SimulatedUnit& unit, MidiService& service, QObject* parent)
-    : QObject(parent), unit_(unit), client_(service),
-      splitter_([this](const MessageSplitter::Message& m) { onMessage(m); })
+    : QObject(parent), client_(service),
+      exchange_(unit, [this](const auto& replies) { send(replies); }, [this] { emit firmwareComplete(); })
 {
     connect(&in_, &midikit::MidiPort::read, this, &SimulatedUnitPorts::onRead);
 }
@@ -62,26 +62,22 @@ bool SimulatedUnitPorts::open(const QString& inputName, const QString& outputNam
 void SimulatedUnitPorts::onRead(const midikit::MidiEndpointPtr&, const midikit::MidiPacketList& packets)
 {
     for (const midikit::MidiPacket& p : packets.packets())
-        splitter_.feed(p.dataMemory().bytes());
+        exchange_.feed(p.dataMemory().bytes());
 }
 
-void SimulatedUnitPorts::onMessage(const MessageSplitter::Message& message)
+void SimulatedUnitPorts::send(const std::vector<SimulatedUnit::Message>& replies)
 {
-    const int downloads = unit_.downloadsCompleted();
-    const auto replies = unit_.feed(message);
-    if (destination_ && !replies.empty()) {
-        std::vector<midikit::MidiPacket> packets;
-        for (const auto& r : replies)
-            packets.emplace_back(ByteBuffer(std::span<const std::uint8_t>(r)));
-        midikit::MidiPacketList list;
-        if (list.fillList(packets)) {
-            client_.send(out_, destination_, list);
-            if (client_.lastError())
-                ++sendErrors_;
-        } else {
+    if (!destination_)
+        return;
+    std::vector<midikit::MidiPacket> packets;
+    for (const auto& r : replies)
+        packets.emplace_back(ByteBuffer(std::span<const std::uint8_t>(r)));
+    midikit::MidiPacketList list;
+    if (list.fillList(packets)) {
+        client_.send(out_, destination_, list);
+        if (client_.lastError())
             ++sendErrors_;
-        }
+    } else {
+        ++sendErrors_;
     }
-    if (unit_.downloadsCompleted() != downloads)
-        emit firmwareComplete();
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "tests/sim/messagesplitter.h"
-#include "tests/sim/simulatedunit.h"
+#include "sim/simulatedunit.h"
+#include "sim/unitexchange.h"
 
 #include "platform/midikit/midiclient.h"
 #include "platform/midikit/midiport.h"
@@ -37,15 +37,14 @@ signals:
 
 private:
     void onRead(const midikit::MidiEndpointPtr& source, const midikit::MidiPacketList& packets);
-    void onMessage(const MessageSplitter::Message& message);
+    void send(const std::vector<SimulatedUnit::Message>& replies);
     midikit::MidiEndpointPtr find(midikit::MidiService::Direction direction, const QString& name) const;
 
-    SimulatedUnit& unit_;
     midikit::MidiClient client_;
     midikit::MidiPort in_;
     midikit::MidiPort out_;
     midikit::MidiEndpointPtr destination_;
-    MessageSplitter splitter_;
+    UnitExchange exchange_;
     QString problem_;
     int sendErrors_ = 0;
 };

@@ -1,9 +1,13 @@
 // korva_sim_unit: plays the Korva unit on the MIDI system until it is killed.
-//   korva_sim_unit --input <source> --output <destination> [--mode ack|nak|silent] [--firmware <file>]
-// Prints "ready" once both endpoints are in use, and "firmware <bytes>" each
-// time a download has ended (after writing the file, when one was named).
-#include "tests/sim/simulatedunit.h"
-#include "tests/sim/simulatedunitports.h"
+//   korva_sim_unit [--input <source> --output <destination>] [--mode ack|nak|silent] [--firmware <file>]
+// With --input and --output it uses those endpoints of other programs; without
+// them it offers two ports of its own, prints the names a host picks them by
+// ("host output: <name>", "host input: <name>"). Prints "ready" once its
+// ports are in use, and "firmware <bytes>" each time a download has ended
+// (after writing the file, when one was named).
+#include "sim/simulatedunit.h"
+#include "sim/simulatedunitports.h"
+#include "sim/virtualunitports.h"
 
 #include "platform/midikit/midiservice.h"
 
@@ -41,13 +45,35 @@ bool writeFirmware(const QString& path, const std::vector<std::uint8_t>& bytes)
     return file.commit();
 }
 
+// Calls open every 100 ms until it gives true (MIDI systems and endpoints may
+// appear after the program starts), then prints "ready"; reports each new
+// reason for waiting.
+template <typename Open, typename Problem>
+void openWhenPossible(QTimer& retry, Open open, Problem problem)
+{
+    auto attempt = [&retry, open, problem, last = QString()]() mutable {
+        if (open()) {
+            retry.stop();
+            std::printf("ready\n");
+            std::fflush(stdout);
+        } else if (problem() != last) {
+            last = problem();
+            std::fprintf(stderr, "korva_sim_unit: waiting: %s\n", qPrintable(last));
+        }
+    };
+    QObject::connect(&retry, &QTimer::timeout, attempt);
+    retry.start(100);
+    attempt();
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     QCommandLineParser parser;
-    parser.setApplicationDescription("Plays the Korva unit on a MIDI source and destination.");
+    parser.setApplicationDescription("Plays the Korva unit on a MIDI source and destination, or, without\n"
+                                     "--input and --output, on two MIDI ports of its own.");
     parser.addHelpOption();
     const QCommandLineOption input("input", "Source the host's messages arrive on.", "source");
     const QCommandLineOption output("output", "Destination the replies go to.", "destination");
@@ -56,10 +82,11 @@ int main(int argc, char** argv)
     parser.addOptions({input, output, mode, firmware});
     parser.process(app);
 
-    if (!parser.isSet(input) || !parser.isSet(output)) {
-        std::fprintf(stderr, "korva_sim_unit: --input and --output are needed\n");
+    if (parser.isSet(input) != parser.isSet(output)) {
+        std::fprintf(stderr, "korva_sim_unit: --input and --output go together\n");
         return 2;
     }
+    const bool ownPorts = !parser.isSet(input);
     SimulatedUnit unit;
     const QString m = parser.value(mode);
     if (m == "ack")
@@ -81,31 +108,27 @@ int main(int argc, char** argv)
     std::signal(SIGTERM, onSignal);
     std::signal(SIGINT, onSignal);
 
-    SimulatedUnitPorts ports(unit, midikit::MidiService::current());
     const QString firmwarePath = parser.value(firmware);
-    QObject::connect(&ports, &SimulatedUnitPorts::firmwareComplete, [&] {
+    auto reportDownload = [&] {
         if (!firmwarePath.isEmpty() && !writeFirmware(firmwarePath, unit.firmware()))
             std::fprintf(stderr, "korva_sim_unit: cannot write %s\n", qPrintable(firmwarePath));
         std::printf("firmware %zu\n", unit.firmware().size());
         std::fflush(stdout);
-    });
-
-    // The endpoints may appear after the program starts: look again until they do.
-    QTimer retry;
-    QString lastProblem;
-    auto tryOpen = [&] {
-        if (ports.open(parser.value(input), parser.value(output))) {
-            retry.stop();
-            std::printf("ready\n");
-            std::fflush(stdout);
-        } else if (ports.lastProblem() != lastProblem) {
-            lastProblem = ports.lastProblem();
-            std::fprintf(stderr, "korva_sim_unit: waiting: %s\n", qPrintable(lastProblem));
-        }
     };
-    QObject::connect(&retry, &QTimer::timeout, tryOpen);
-    retry.start(100);
-    tryOpen();
+
+    QTimer retry;
+    SimulatedUnitPorts ports(unit, midikit::MidiService::current());
+    VirtualUnitPorts ownPortPair(unit);
+    if (ownPorts) {
+        std::printf("host output: %s\nhost input: %s\n", qPrintable(VirtualUnitPorts::inputName()),
+                    qPrintable(VirtualUnitPorts::outputName()));
+        QObject::connect(&ownPortPair, &VirtualUnitPorts::firmwareComplete, reportDownload);
+        openWhenPossible(retry, [&] { return ownPortPair.open(); }, [&] { return ownPortPair.lastProblem(); });
+    } else {
+        QObject::connect(&ports, &SimulatedUnitPorts::firmwareComplete, reportDownload);
+        openWhenPossible(retry, [&] { return ports.open(parser.value(input), parser.value(output)); },
+                         [&] { return ports.lastProblem(); });
+    }
 
     const int rc = app.exec();
     ::close(signalPipe[0]);
