@@ -3,9 +3,11 @@
 // JACK server with the dummy driver at a period of 256 frames. Each block
 // waits for the unit's ACK, so the floor is one period per block round trip.
 // Prints each run's wall time (first block sent to the empty block sent),
-// the median, the floor and their ratio.
-//   jackdownload_bench [runs] [period]
-#include "jackcable.h"
+// the median, the floor and their ratio. The server runs synchronously unless
+// told otherwise: an asynchronous server drops the MIDI events of a cycle
+// that a client misses, and a download waits for ever for a lost ACK.
+//   jackdownload_bench [runs] [period] [async]
+#include "jackrig.h"
 #include "unitprogram.h"
 
 #include "controls/qzkey.h"
@@ -26,6 +28,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
 #include <unistd.h>
 #include <vector>
 
@@ -63,7 +66,7 @@ private:
     ConfigMirror mirror_{};
 };
 
-bool openPorts(midiio& w, const JackCable& cable)
+bool openPorts(midiio& w, const JackRig& cable)
 {
     const int in = w.midiin->findText(QString::fromStdString(cable.hostSource()), Qt::MatchExactly);
     const int out = w.MidiOut->findText(QString::fromStdString(cable.hostDestination()), Qt::MatchExactly);
@@ -110,6 +113,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
     const int period = argc > 2 ? std::max(16, std::atoi(argv[2])) : 256;
+    const bool async = argc > 3 && std::string(argv[3]) == "async";
     if (const std::string why = JackServer::whyUnusable(); !why.empty()) {
         std::fprintf(stderr, "jackdownload_bench: %s\n", why.c_str());
         return 1;
@@ -128,7 +132,8 @@ int main(int argc, char** argv)
             return 1;
     }
 
-    JackCable cable("korva-bench-" + std::to_string(::getpid()), period);
+    JackRig cable("korva-bench-" + std::to_string(::getpid()), period, JackRig::Wiring::cable,
+                  async ? JackServer::Mode::asynchronous : JackServer::Mode::synchronous);
     if (!cable.problem().empty()) {
         std::fprintf(stderr, "jackdownload_bench: %s\n", cable.problem().c_str());
         return 1;
@@ -174,9 +179,9 @@ int main(int argc, char** argv)
             const std::size_t n = times.size();
             const double median = (times[(n - 1) / 2] + times[n / 2]) / 2;
             std::printf("%d bytes in %d blocks at period %d (%.2f ms): median %.3f s over %zu runs; "
-                        "floor %.3f s (one period per block); ratio %.2f\n",
+                        "floor %.3f s (one period per block); ratio %.2f; %s server\n",
                         kFirmwareBytes, blocks, period, 1000.0 * period / JackServer::kSampleRate, median,
-                        times.size(), floor, median / floor);
+                        times.size(), floor, median / floor, async ? "asynchronous" : "synchronous");
         }
     }
     delete midiio::ifExists();

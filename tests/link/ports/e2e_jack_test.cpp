@@ -5,7 +5,7 @@
 // korvatounit:out; the unit answers to korvafromunit:in, which the host hears
 // on korvafromunit:out.
 
-#include "jackcable.h"
+#include "jackrig.h"
 #include "unitprogram.h"
 #include "waituntil.h"
 
@@ -41,7 +41,7 @@ protected:
     {
         if (const std::string why = JackServer::whyUnusable(); !why.empty())
             GTEST_SKIP() << why;
-        cable_ = std::make_unique<JackCable>("korva-e2e-" + std::to_string(::getpid()));
+        cable_ = std::make_unique<JackRig>("korva-e2e-" + std::to_string(::getpid()));
         ASSERT_EQ(cable_->problem(), "");
         unitFirmware_ = folder.filePath("unit.bin");
         unit_ = std::make_unique<UnitProgram>(QStringLiteral(KORVA_SIM_UNIT),
@@ -67,7 +67,7 @@ protected:
         return waitUntil([&] { return count(main.calls, call) >= times; }, ms);
     }
 
-    std::unique_ptr<JackCable> cable_;
+    std::unique_ptr<JackRig> cable_;
     std::unique_ptr<UnitProgram> unit_;
     QString unitFirmware_;
 };
