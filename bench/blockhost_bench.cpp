@@ -17,12 +17,12 @@
 #include "platform/menubar.h"
 #include "platform/midikit/memorymidiservice.h"
 #include "platform/midikit/scopedmidiservice.h"
+#include "tests/support/firmwarefile.h"
 #include "tests/support/scripteddesktop.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
-#include <QFile>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -83,11 +83,8 @@ int main(int argc, char** argv)
 
     // One block more than timed, so that every timed ACK sends a full block.
     const QString path = folder.filePath("korva.bin");
-    {
-        QFile f(path);
-        if (!f.open(QIODevice::WriteOnly) || f.write(QByteArray((blocks + 1) * 28, '\x5A')) != (blocks + 1) * 28)
-            return 1;
-    }
+    if (!writeFile(path, firmwareBytes((blocks + 1) * 28)))
+        return 1;
     desktop.answer = path;
     click(w.Download);
     click(w.Firmware);

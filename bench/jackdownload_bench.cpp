@@ -15,6 +15,7 @@
 #include "link/midisr.h"
 #include "link/ports/midiio.h"
 #include "platform/appfolder.h"
+#include "tests/support/firmwarefile.h"
 #include "tests/support/scripteddesktop.h"
 
 #include <QApplication>
@@ -121,16 +122,11 @@ int main(int argc, char** argv)
 
     QTemporaryDir folder;
     platform::setAppFolder(folder.path());
-    QByteArray firmware(kFirmwareBytes, '\0');
-    for (qsizetype i = 0; i < firmware.size(); ++i)
-        firmware[i] = static_cast<char>((i * 151 + 7) & 0xFF);
+    const QByteArray firmware = firmwareBytes(kFirmwareBytes);
     const QString path = folder.filePath("korva.bin");
     const QString unitCopy = folder.filePath("unit.bin");
-    {
-        QFile f(path);
-        if (!f.open(QIODevice::WriteOnly) || f.write(firmware) != firmware.size())
-            return 1;
-    }
+    if (!writeFile(path, firmware))
+        return 1;
 
     JackRig cable("korva-bench-" + std::to_string(::getpid()), period, JackRig::Wiring::cable,
                   async ? JackServer::Mode::asynchronous : JackServer::Mode::synchronous);

@@ -24,6 +24,7 @@
 #include "sim/simulatedunit.h"
 #include "sim/virtualunitports.h"
 #include "tests/app/unitconfig.h"
+#include "tests/support/firmwarefile.h"
 
 #include <QAction>
 #include <QApplication>
@@ -181,6 +182,7 @@ TEST_F(ApplicationOverJack, a_session_from_start_up_to_quit_reaches_the_unit_and
     // 4. Locate through the keypad, then Play and Stop.
     locate(w, "1234", QPoint(321, 123));
     ASSERT_EQ(w.lastlocate, "00:12:34:00");
+    const QString keypadTitle = keybd::instance().windowTitle();  // its position is stored under it
     EXPECT_TRUE(w.locatek->lit);
     click(w.kcmd[0]);
     click(w.kcmd[1]);
@@ -200,15 +202,9 @@ TEST_F(ApplicationOverJack, a_session_from_start_up_to_quit_reaches_the_unit_and
     ASSERT_TRUE(waitUntil([&] { return w.gpin->databyte == 0xA6; }, kReplyWaitMs)) << xruns();
 
     // 6. A firmware file arrives byte for byte, DCount showing the count.
-    QByteArray firmware(kFirmwareBytes, '\0');
-    for (qsizetype i = 0; i < firmware.size(); ++i)
-        firmware[i] = static_cast<char>((i * 151 + 7) & 0xFF);
+    const QByteArray firmware = firmwareBytes(kFirmwareBytes);
     const QString path = folder.filePath("korva.bin");
-    {
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        ASSERT_EQ(f.write(firmware), firmware.size());
-    }
+    ASSERT_TRUE(writeFile(path, firmware));
     click(w.Download);
     ASSERT_TRUE(w.Firmware->isEnabled());
     dialogs->answer = path;
@@ -232,12 +228,11 @@ TEST_F(ApplicationOverJack, a_session_from_start_up_to_quit_reaches_the_unit_and
     QFile ini(folder.filePath("zovodod.ini"));
     ASSERT_TRUE(ini.open(QIODevice::ReadOnly | QIODevice::Text));
     const QStringList lines = QString::fromUtf8(ini.readAll()).split('\n');
-    const QString title = keybd::instance().windowTitle();
     const auto value = [&](const QString& key) {
         const qsizetype at = lines.indexOf(key);
         return at >= 0 && at + 1 < lines.size() ? lines[at + 1] : QString();
     };
-    EXPECT_EQ(value(title + "_left"), "321") << lines.join(" | ").toStdString();
-    EXPECT_EQ(value(title + "_top"), "123");
+    EXPECT_EQ(value(keypadTitle + "_left"), "321") << lines.join(" | ").toStdString();
+    EXPECT_EQ(value(keypadTitle + "_top"), "123");
     EXPECT_TRUE(dialogs->messages.isEmpty()) << dialogs->messages.join("; ").toStdString();
 }

@@ -10,6 +10,7 @@
 #include "waituntil.h"
 
 #include "tests/link/ports/midiio_fixture.h"
+#include "tests/support/firmwarefile.h"
 #include "sim/simulatedunit.h"
 
 #include <QFile>
@@ -124,15 +125,9 @@ TEST_F(EndToEnd, the_unit_answers_revision_and_configuration_and_takes_a_firmwar
     EXPECT_EQ(main.mirrors[12], expected12);
 
     // Firmware: every byte value, a length that is not a multiple of 28.
-    QByteArray firmware(2 * 1024 + 13, '\0');
-    for (qsizetype i = 0; i < firmware.size(); ++i)
-        firmware[i] = static_cast<char>((i * 151 + 7) & 0xFF);
+    const QByteArray firmware = firmwareBytes(2 * 1024 + 13);
     const QString path = folder.filePath("korva.bin");
-    {
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        ASSERT_EQ(f.write(firmware), firmware.size());
-    }
+    ASSERT_TRUE(writeFile(path, firmware));
     desktop.answer = path;
     midisr::initdownfware();
     ASSERT_TRUE(midisr::downfw);
