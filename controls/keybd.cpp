@@ -158,9 +158,11 @@ void keybd::Event_Activate()
     poz->setFocus(Qt::ActiveWindowFocusReason);
 }
 
-void keybd::Event_Close()
+void keybd::Event_Close() { storePosition(); }
+
+void keybd::storePosition()
 {
-    KeypadPosition position(*this);
+    const KeypadPosition position(*this);
     config::putwindowpoz(position);
 }
 

@@ -14,6 +14,10 @@ class qzkey;
 // `poz` with a cursor block. The caller sets the text, shows the keypad with
 // platform::showModal and reads `kvalid` and the display's caption after it
 // returns; OK / Return and Abort / Escape end the entry by hiding the keypad.
+//
+// The keypad is hidden, not closed, after every entry, and quitting does not
+// close a hidden window: its owners call storePosition() before they write the
+// settings at quit, so that "Keyboard_left" and "Keyboard_top" are kept.
 class keybd : public QWidget {
     Q_OBJECT
 
@@ -54,6 +58,10 @@ public:
     void Event_Open();
     void Event_Activate();
     void Event_Close();
+
+    // Writes the keypad's left and top into the settings store under
+    // "Keyboard_left" and "Keyboard_top", whether it is shown or hidden.
+    void storePosition();
 
     void inckursor();
     void deckursor();

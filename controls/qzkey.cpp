@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPainterPath>
 
 namespace {
 
@@ -72,18 +73,20 @@ void qzkey::open()
 
 void qzkey::redraw()
 {
-    ++redrawCount;
-    compose();
+    deltay = qzkeygeometry::deltayForHeight(height());
     QWidget::update();
 }
 
-void qzkey::compose()
+QImage qzkey::compose()
 {
+    ++compositions_;
     const int W = width();
     const int H = height();
     deltay = qzkeygeometry::deltayForHeight(H);
 
-    QImage img(std::max(W, 1), std::max(H, 1), QImage::Format_ARGB32_Premultiplied);
+    const qreal ratio = devicePixelRatioF();
+    QImage img(QSize(std::max(W, 1), std::max(H, 1)) * ratio, QImage::Format_ARGB32_Premultiplied);
+    img.setDevicePixelRatio(ratio);
     img.fill(Qt::transparent);
     if (W >= 2 && H >= 2) {
         QPainter p(&img);
@@ -109,19 +112,20 @@ void qzkey::compose()
             p.drawText(QPoint(x, y), caption);
         }
 
-        // The outline covers the same pixels as the face (0 .. W-2).
-        p.setPen(QPen(Qt::black, 0));
-        p.setBrush(Qt::NoBrush);
-        p.drawRoundedRect(QRect(0, 0, W - 2, H - 2), 3, 3);
+        // The frame: the face's own edge, one logical pixel wide, so that it
+        // covers the same pixels as the face at every pixel ratio.
+        QPainterPath frame;
+        frame.addRoundedRect(QRectF(0, 0, W - 1, H - 1), 3, 3);
+        frame.addRoundedRect(QRectF(1, 1, W - 3, H - 3), 2, 2);
+        p.fillPath(frame, Qt::black);
     }
-    face_ = std::move(img);
+    return img;
 }
 
 void qzkey::paintEvent(QPaintEvent*)
 {
-    compose();
-    QPainter p(this);
-    p.drawImage(0, 0, face_);
+    const QImage face = compose();
+    QPainter(this).drawImage(0, 0, face);
 }
 
 void qzkey::mousePressEvent(QMouseEvent* event)

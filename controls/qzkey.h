@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QImage>
 #include <QString>
 #include <QWidget>
 #include <cstdint>
@@ -18,6 +17,11 @@
 // Properties are public and may be written directly; such a write shows at
 // the next redraw() or paint. The setters repaint only when the value
 // changes; setcolor() always repaints.
+//
+// The face is composed once per paint, at the widget's device pixel ratio,
+// so it stays sharp on high-density screens; its geometry is in logical
+// pixels. redraw() only asks for that paint, so the changes made before the
+// next paint are composed together.
 class qzkey : public QWidget {
     Q_OBJECT
 
@@ -42,17 +46,13 @@ public:
     std::int32_t kursor = 0;
     std::int32_t Tag = 0;
 
-    // Number of redraw() calls (setters, owners, the position display);
-    // paint events recompose the face too but are not counted.
-    int redrawCount = 0;
-
     // The settings every placed button of the program uses: lit colour
     // 0x80FF80, the system font, bold, deltay -5, caption "Caption".
     void applyPlacedDesign(std::int32_t designTextSize = 0);
     // The open behaviour: textsize = height * 4 div 7. Call after placing.
     void open();
 
-    // Composes the whole face into a new off-screen picture and shows it.
+    // Recomputes deltay and asks for a repaint of the whole face.
     void redraw();
 
     void setcaption(const QString& s);
@@ -63,9 +63,6 @@ public:
     void tag2caption();
     void settag(std::int32_t n);
     void settagnum(std::int32_t n);
-
-    // The picture composed by the last redraw or paint.
-    const QImage& face() const { return face_; }
 
 signals:
     // A mouse press on the button, in its own coordinates.
@@ -81,7 +78,10 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    void compose();
+    friend class QzkeyTestPeer;  // counts compositions
 
-    QImage face_;
+    // The whole face in a new off-screen picture at the widget's pixel ratio.
+    QImage compose();
+
+    int compositions_ = 0;
 };

@@ -9,6 +9,9 @@
 #include <QSaveFile>
 #include <QString>
 
+#include <cerrno>
+#include <cstring>
+
 namespace config {
 
 std::array<std::string, kElements> parray;
@@ -138,7 +141,18 @@ bool saveconfig(std::string* why)
     if (!file.open(QIODevice::WriteOnly))
         return fail(file.errorString());
     // Returning without commit discards the temporary file; the old one stays.
-    if (file.write(text) != text.size() || !file.flush())
+    errno = 0;
+    const qint64 written = file.write(text);
+    if (written != text.size()) {
+        // A short write (a full disk, a size limit) leaves no error on the file.
+        if (file.error() != QFileDevice::NoError)
+            return fail(file.errorString());
+        QString reason = QStringLiteral("only %1 of %2 bytes could be written").arg(written).arg(text.size());
+        if (errno != 0)
+            reason += QStringLiteral(" (%1)").arg(QString::fromLocal8Bit(std::strerror(errno)));
+        return fail(reason);
+    }
+    if (!file.flush())
         return fail(file.errorString());
     if (!file.commit())
         return fail(file.errorString());

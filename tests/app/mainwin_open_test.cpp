@@ -2,6 +2,7 @@
 // sends (nothing), its two views and the MIDI status key.
 
 #include "tests/app/mainwin_fixture.h"
+#include "tests/controls/qzkeytestpeer.h"
 
 #include "controls/qzkeygeometry.h"
 
@@ -225,16 +226,16 @@ TEST_F(MainOpen, after_open_nothing_is_sent_and_the_panel_shows_its_design_state
         EXPECT_EQ(*mirror, MainView::ConfigMirror{});
 }
 
-TEST_F(MainOpen, the_ports_window_opens_before_the_settings_are_loaded)
+TEST_F(MainOpen, the_open_makes_the_ports_window_and_loads_the_settings)
 {
-    // A remembered port would be reopened by a ports window that found it.
     QFile ini(QDir(folder.path()).filePath("zovodod.ini"));
     ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
     ini.write("midiout\nKorva In\nKeyboard_left\n321\n");
     ini.close();
     window();
-    EXPECT_FALSE(ports().moutopen->lit);
-    EXPECT_EQ(config::getstring("midiout"), "Korva In");  // loaded after it
+    ASSERT_NE(midiio::ifExists(), nullptr);
+    EXPECT_FALSE(midiio::ifExists()->moutopen->lit);
+    EXPECT_EQ(config::getstring("midiout"), "Korva In");
 }
 
 TEST_F(MainOpen, a_settings_file_that_is_nonsense_or_unreadable_opens_with_the_defaults)
@@ -295,10 +296,12 @@ TEST_F(MainOpen, the_midi_status_key_shows_readiness_and_toggles_the_ports_windo
     // The key hides the ports window; later sends while not ready leave it hidden.
     click(w.showmidi);
     EXPECT_FALSE(ports().isVisible());
-    const int redraws = w.showmidi->redrawCount;
+    QCoreApplication::processEvents();
+    const int redraws = QzkeyTestPeer::compositions(*w.showmidi);
     click(w.revbox, QPoint(20, 25));
+    QCoreApplication::processEvents();
     EXPECT_FALSE(ports().isVisible());
-    EXPECT_EQ(w.showmidi->redrawCount, redraws);
+    EXPECT_EQ(QzkeyTestPeer::compositions(*w.showmidi), redraws);
     EXPECT_EQ(w.showmidi->caption, "Midi Not Enabled");
 
     // Ready: unlit, its other caption, and the ports window stays as it is.

@@ -1,5 +1,7 @@
 #include "controls/qzkey.h"
 #include "controls/qzkeygeometry.h"
+#include "tests/controls/onscreen.h"
+#include "tests/controls/qzkeytestpeer.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -42,6 +44,11 @@ struct PlacedKey {
         key.caption = caption;
     }
     QImage shown() { return key.grab().toImage(); }
+    void showOnScreen()
+    {
+        key.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&key));
+    }
     qzkey key;
 };
 
@@ -99,7 +106,7 @@ TEST(QzkeyGeometry, ExtremePropertyValuesStayInRange)
 
 TEST(Qzkey, SettersRepaintOnlyWhenTheValueChanges)
 {
-    struct Row { const char* what; std::function<void(qzkey&)> act; int redraws; };
+    struct Row { const char* what; std::function<void(qzkey&)> act; int paints; };
     const Row rows[] = {
         {"same caption", [](qzkey& k) { k.setcaption(QStringLiteral("Caption")); }, 0},
         {"new caption", [](qzkey& k) { k.setcaption(QStringLiteral("Play")); }, 1},
@@ -109,26 +116,61 @@ TEST(Qzkey, SettersRepaintOnlyWhenTheValueChanges)
         {"same kursor", [](qzkey& k) { k.setkursor(0); }, 0},
         {"new kursor", [](qzkey& k) { k.setkursor(4); }, 1},
         {"same tag", [](qzkey& k) { k.settag(0); }, 0},
+        {"new tag", [](qzkey& k) { k.settag(19); }, 1},
         {"known scheme", [](qzkey& k) { k.setcolor(QStringLiteral("lime")); }, 1},
         {"unknown scheme", [](qzkey& k) { k.setcolor(QStringLiteral("blue")); }, 1},
-        {"setheight", [](qzkey& k) { k.setheight(28); }, 0},
+        {"a property written directly", [](qzkey& k) { k.lit = true; }, 0},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
-        qzkey key;
-        key.resize(40, 20);
-        r.act(key);
-        EXPECT_EQ(key.redrawCount, r.redraws);
+        PlacedKey p(40, 20, QStringLiteral("Caption"));
+        p.showOnScreen();
+        PaintCounter paints(p.key);
+        paints.settle();
+        r.act(p.key);
+        EXPECT_EQ(paints.settle(), r.paints);
     }
+}
+
+TEST(Qzkey, AChangeIsComposedOnceWhenItIsPaintedAndChangesBeforeAPaintTogether)
+{
+    PlacedKey p(140, 34, QStringLiteral("00:00:00:00"));
+    p.showOnScreen();
+    PaintCounter paints(p.key);
+    paints.settle();
+    const int start = QzkeyTestPeer::compositions(p.key);
+
+    p.key.setcaption(QStringLiteral("00:00:00:01"));
+    EXPECT_EQ(QzkeyTestPeer::compositions(p.key), start);  // not before it is painted
+    EXPECT_EQ(paints.settle(), 1);
+    EXPECT_EQ(QzkeyTestPeer::compositions(p.key), start + 1);
+
+    p.key.setcaption(QStringLiteral("00:00:00:02"));
+    p.key.setlit(true);
+    p.key.setcaption(QStringLiteral("00:00:00:03"));
+    EXPECT_EQ(paints.settle(), 1);
+    EXPECT_EQ(QzkeyTestPeer::compositions(p.key), start + 2);
+
+    // A hidden button composes nothing until it is shown.
+    p.key.hide();
+    p.key.setcaption(QStringLiteral("00:00:00:04"));
+    paints.settle();
+    EXPECT_EQ(QzkeyTestPeer::compositions(p.key), start + 2);
 }
 
 TEST(Qzkey, SetcaptionReplacesTheCaptionThatIsDrawn)
 {
     PlacedKey a(80, 28, QStringLiteral("88"));
+    a.showOnScreen();
+    const QImage before = onScreen(a.key);
     a.key.setcaption(QStringLiteral("1"));
     EXPECT_EQ(a.key.caption, QStringLiteral("1"));
+    const QImage after = onScreen(a.key);
+    EXPECT_NE(after, before);
+
     PlacedKey b(80, 28, QStringLiteral("1"));
-    EXPECT_EQ(a.shown(), b.shown());
+    b.showOnScreen();
+    EXPECT_EQ(after, onScreen(b.key));
 }
 
 TEST(Qzkey, PlacedDesignAndOpenGiveLightGreenSystemFontAndTextSizeFromHeight)
@@ -155,7 +197,10 @@ TEST(Qzkey, SetheightResizesAndTakesTextSizeFromTheNewHeight)
     EXPECT_EQ(key.height(), 28);
     EXPECT_EQ(key.width(), 103);
     EXPECT_EQ(key.textsize, 16);
-    EXPECT_EQ(key.redrawCount, 0);
+    // No redraw: deltay is recomputed by the next one.
+    key.deltay = 99;
+    key.setheight(40);
+    EXPECT_EQ(key.deltay, 99);
 }
 
 TEST(Qzkey, FaceAndCaptionShowTheLitOrUnlitColours)
@@ -258,9 +303,6 @@ TEST(Qzkey, SettagShowsTheCommandCaptionAndSettagnumTheNumber)
     key.settag(19);
     EXPECT_EQ(key.caption, QStringLiteral("Off"));
     EXPECT_TRUE(key.lit);
-    const int redraws = key.redrawCount;
-    key.settag(19);
-    EXPECT_EQ(key.redrawCount, redraws);
 
     key.settag(18);
     EXPECT_EQ(key.caption, QStringLiteral("On"));

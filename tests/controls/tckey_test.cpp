@@ -1,5 +1,7 @@
 #include "controls/tckey.h"
+#include "tests/controls/onscreen.h"
 
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -317,9 +319,12 @@ TEST(Tckey, UpdateRedrawsEvenWhenTheTextIsUnchanged)
     tckey k;
     k.resize(140, 34);
     k.setframes(10);
-    const int redraws = k.redrawCount;
+    k.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&k));
+    PaintCounter paints(k);
+    paints.settle();
     k.setframes(10);
-    EXPECT_EQ(k.redrawCount, redraws + 1);
+    EXPECT_EQ(paints.settle(), 1);
 }
 
 TEST(Tckey, InitLightsTheDisplayWithZeroTimeWithoutRedrawingOrTouchingTheModel)
@@ -327,11 +332,14 @@ TEST(Tckey, InitLightsTheDisplayWithZeroTimeWithoutRedrawingOrTouchingTheModel)
     tckey k;
     k.resize(140, 34);
     k.setframes(500);
-    const int redraws = k.redrawCount;
+    k.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&k));
+    PaintCounter paints(k);
+    paints.settle();
     k.init();
     EXPECT_TRUE(k.lit);
     EXPECT_EQ(caption(k), "00:00:00:00");
     EXPECT_EQ(k.frames, 500);
-    EXPECT_EQ(k.redrawCount, redraws);
+    EXPECT_EQ(paints.settle(), 0);
     EXPECT_EQ(k.grab().toImage().pixel(70, 2) & 0xFFFFFFu, 0x00FF40u);  // shown at next paint
 }

@@ -1,6 +1,7 @@
 #include "link/config.h"
 
 #include "platform/appfolder.h"
+#include "tests/support/filesizelimit.h"
 
 #include <QDir>
 #include <QFile>
@@ -8,8 +9,6 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include <csignal>
-#include <sys/resource.h>
 #include <vector>
 
 namespace {
@@ -343,15 +342,12 @@ TEST_F(Settings, aSaveThatFailsWhileWritingKeepsThePreviousFileWhole)
 
     // A file size limit makes the write itself fail, also for root.
     config::putconfig("big", std::string(64 * 1024, 'x'));
-    rlimit saved{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    rlimit small = saved;
-    small.rlim_cur = 4096;
-    const auto oldhandler = std::signal(SIGXFSZ, SIG_IGN);
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const bool ok = config::saveconfig();
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, oldhandler);
+    bool ok = true;
+    {
+        const FileSizeLimit limit(4096);
+        ASSERT_TRUE(limit.active());
+        ok = config::saveconfig();
+    }
 
     EXPECT_FALSE(ok);
     EXPECT_EQ(readfile(), old);
