@@ -13,6 +13,18 @@
 
 using platform::MenuHandlers;
 
+namespace {
+
+// A window show as users know it: the window comes to the front.
+void showInFront(QWidget& window)
+{
+    window.show();
+    window.raise();
+    window.activateWindow();
+}
+
+}  // namespace
+
 App::App() : menuBar_(&korvaMenu::instance()) {}
 
 App::~App()
@@ -58,15 +70,18 @@ bool App::_ViewAdvanced_Action()
 
 bool App::_ViewMidiPorts_Action()
 {
-    // A plain show: the window's own record of the visibility asked for stays.
-    midiio::instance().show();
+    // Not setvisible: the window's own record of the visibility asked for stays.
+    showInFront(midiio::instance());
     return true;
 }
 
 bool App::_ViewTrackArm_Action()
 {
     trackarmf& window = trackarmf::instance();
-    window.setVisible(!window.isVisible());
+    if (window.isVisible())
+        window.hide();
+    else
+        showInFront(window);
     return true;
 }
 

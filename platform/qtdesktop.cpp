@@ -61,7 +61,7 @@ void QtDesktop::queueQuit()
     // Queued: a quit asked for before the event loop runs takes effect as soon
     // as it starts, and one asked for inside a handler lets that handler end.
     QMetaObject::invokeMethod(
-        qApp,
+        &queue_,
         [this] {
             if (closeHandler_)
                 closeHandler_();

@@ -2,6 +2,8 @@
 
 #include "desktop.h"
 
+#include <QObject>
+
 #include <functional>
 
 namespace platform {
@@ -32,6 +34,7 @@ private:
     bool held_ = false;
     bool pending_ = false;
     int exitCode_ = 0;
+    QObject queue_;  // a queued quit goes with the desktop
 
     void queueQuit();
 };

@@ -7,7 +7,7 @@
 #include "controls/recpanel.h"
 #include "platform/menuhandlers.h"
 
-#include <QCloseEvent>
+#include <QEvent>
 #include <QFile>
 
 #include <functional>
@@ -169,4 +169,16 @@ TEST_F(Routing, the_application_close_after_both_windows_closed_creates_no_windo
     app->Event_Close();
     EXPECT_EQ(midiio::ifExists(), nullptr);
     EXPECT_EQ(mainwin::ifExists(), nullptr);
+}
+
+TEST_F(Routing, the_application_close_after_the_main_window_closed_itself_closes_nothing_again)
+{
+    CloseOrder closes;
+    closes.watch(ports(), "ports");
+    closes.watch(main(), "main");
+    main().close();
+    // The quit that the main window asked for runs the application's close
+    // before the closed windows are gone.
+    app->Event_Close();
+    EXPECT_EQ(closes.order, QStringList({"main", "ports"}));
 }
