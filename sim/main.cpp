@@ -19,6 +19,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <optional>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -117,17 +118,19 @@ int main(int argc, char** argv)
     };
 
     QTimer retry;
-    SimulatedUnitPorts ports(unit, midikit::MidiService::current());
-    VirtualUnitPorts ownPortPair(unit);
+    std::optional<VirtualUnitPorts> ownPortPair;
+    std::optional<SimulatedUnitPorts> ports;
     if (ownPorts) {
         std::printf("host output: %s\nhost input: %s\n", qPrintable(VirtualUnitPorts::inputName()),
                     qPrintable(VirtualUnitPorts::outputName()));
-        QObject::connect(&ownPortPair, &VirtualUnitPorts::firmwareComplete, reportDownload);
-        openWhenPossible(retry, [&] { return ownPortPair.open(); }, [&] { return ownPortPair.lastProblem(); });
+        ownPortPair.emplace(unit);
+        QObject::connect(&*ownPortPair, &VirtualUnitPorts::firmwareComplete, reportDownload);
+        openWhenPossible(retry, [&] { return ownPortPair->open(); }, [&] { return ownPortPair->lastProblem(); });
     } else {
-        QObject::connect(&ports, &SimulatedUnitPorts::firmwareComplete, reportDownload);
-        openWhenPossible(retry, [&] { return ports.open(parser.value(input), parser.value(output)); },
-                         [&] { return ports.lastProblem(); });
+        ports.emplace(unit, midikit::MidiService::current());
+        QObject::connect(&*ports, &SimulatedUnitPorts::firmwareComplete, reportDownload);
+        openWhenPossible(retry, [&] { return ports->open(parser.value(input), parser.value(output)); },
+                         [&] { return ports->lastProblem(); });
     }
 
     const int rc = app.exec();
