@@ -3,9 +3,11 @@
 // JACK server with the dummy driver at a period of 256 frames. Each block
 // waits for the unit's ACK, so the floor is one period per block round trip.
 // Prints each run's wall time (first block sent to the empty block sent),
-// the median, the floor and their ratio.
-//   jackdownload_bench [runs] [period]
-#include "jackcable.h"
+// the median, the floor and their ratio. The server runs synchronously unless
+// told otherwise: an asynchronous server drops the MIDI events of a cycle
+// that a client misses, and a download waits for ever for a lost ACK.
+//   jackdownload_bench [runs] [period] [async]
+#include "jackrig.h"
 #include "unitprogram.h"
 
 #include "controls/qzkey.h"
@@ -13,6 +15,7 @@
 #include "link/midisr.h"
 #include "link/ports/midiio.h"
 #include "platform/appfolder.h"
+#include "tests/support/firmwarefile.h"
 #include "tests/support/scripteddesktop.h"
 
 #include <QApplication>
@@ -26,6 +29,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
 #include <unistd.h>
 #include <vector>
 
@@ -33,7 +37,8 @@ namespace {
 
 constexpr int kFirmwareBytes = 64 * 1024;
 constexpr int kBlockBytes = 28;
-constexpr int kStallMs = 600000;
+// A download that sends nothing for this long has stalled.
+constexpr int kStallMs = 10000;
 
 // Only the download's end matters here.
 class DownloadEnd final : public MainView {
@@ -62,7 +67,7 @@ private:
     ConfigMirror mirror_{};
 };
 
-bool openPorts(midiio& w, const JackCable& cable)
+bool openPorts(midiio& w, const JackRig& cable)
 {
     const int in = w.midiin->findText(QString::fromStdString(cable.hostSource()), Qt::MatchExactly);
     const int out = w.MidiOut->findText(QString::fromStdString(cable.hostDestination()), Qt::MatchExactly);
@@ -83,7 +88,14 @@ double downloadOnce(DownloadEnd& view, ScriptedDesktop& desktop, const QString& 
     midisr::initdownfware();
     if (!midisr::downfw)
         return -1;
-    QTimer::singleShot(kStallMs, &view.loop, &QEventLoop::quit);
+    QTimer stall;
+    std::int32_t lastSent = -1;
+    QObject::connect(&stall, &QTimer::timeout, [&] {
+        if (midisr::sentlen == lastSent)
+            view.loop.quit();
+        lastSent = midisr::sentlen;
+    });
+    stall.start(kStallMs);
     QElapsedTimer t;
     t.start();
     midisr::binsend();  // the unit's ACKs drive the rest
@@ -102,6 +114,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
     const int period = argc > 2 ? std::max(16, std::atoi(argv[2])) : 256;
+    const bool async = argc > 3 && std::string(argv[3]) == "async";
     if (const std::string why = JackServer::whyUnusable(); !why.empty()) {
         std::fprintf(stderr, "jackdownload_bench: %s\n", why.c_str());
         return 1;
@@ -109,18 +122,14 @@ int main(int argc, char** argv)
 
     QTemporaryDir folder;
     platform::setAppFolder(folder.path());
-    QByteArray firmware(kFirmwareBytes, '\0');
-    for (qsizetype i = 0; i < firmware.size(); ++i)
-        firmware[i] = static_cast<char>((i * 151 + 7) & 0xFF);
+    const QByteArray firmware = firmwareBytes(kFirmwareBytes);
     const QString path = folder.filePath("korva.bin");
     const QString unitCopy = folder.filePath("unit.bin");
-    {
-        QFile f(path);
-        if (!f.open(QIODevice::WriteOnly) || f.write(firmware) != firmware.size())
-            return 1;
-    }
+    if (!writeFile(path, firmware))
+        return 1;
 
-    JackCable cable("korva-bench-" + std::to_string(::getpid()), period);
+    JackRig cable("korva-bench-" + std::to_string(::getpid()), period, JackRig::Wiring::cable,
+                  async ? JackServer::Mode::asynchronous : JackServer::Mode::synchronous);
     if (!cable.problem().empty()) {
         std::fprintf(stderr, "jackdownload_bench: %s\n", cable.problem().c_str());
         return 1;
@@ -166,9 +175,9 @@ int main(int argc, char** argv)
             const std::size_t n = times.size();
             const double median = (times[(n - 1) / 2] + times[n / 2]) / 2;
             std::printf("%d bytes in %d blocks at period %d (%.2f ms): median %.3f s over %zu runs; "
-                        "floor %.3f s (one period per block); ratio %.2f\n",
+                        "floor %.3f s (one period per block); ratio %.2f; %s server\n",
                         kFirmwareBytes, blocks, period, 1000.0 * period / JackServer::kSampleRate, median,
-                        times.size(), floor, median / floor);
+                        times.size(), floor, median / floor, async ? "asynchronous" : "synchronous");
         }
     }
     delete midiio::ifExists();

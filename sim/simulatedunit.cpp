@@ -166,6 +166,9 @@ std::vector<SimulatedUnit::Message> SimulatedUnit::unitCommand(std::uint8_t code
 
 std::vector<SimulatedUnit::Message> SimulatedUnit::realtime(std::span<const std::uint8_t> message)
 {
+    // F0 7F id 06 ... F7: MMC, passed on to the machine.
+    if (message.size() >= 6 && message[3] == 0x06)
+        transport_.emplace_back(message.begin(), message.end());
     // F0 7F id 06 44 06 01 hr mn sc fr 00 F7: MMC Locate, answered with the MTC full frame.
     if (message.size() == 13 && message[3] == 0x06 && message[4] == 0x44 && message[5] == 0x06
         && message[6] == 0x01) {

@@ -39,6 +39,9 @@ public:
     void setGpioInputs(std::uint8_t bits) { gpioInputs_ = bits; }
     // The last GPIO output message's bits; none before the first.
     std::optional<std::uint8_t> gpioOutputs() const { return gpioOutputs_; }
+    // Every MMC message received (commands and Locates), in order, as the
+    // machine behind the unit would be told.
+    const std::vector<Message>& transport() const { return transport_; }
 
     FirmwareReply firmwareReply() const { return firmwareReply_; }
     void setFirmwareReply(FirmwareReply reply) { firmwareReply_ = reply; }
@@ -73,6 +76,7 @@ private:
     Revision revision_;
     std::uint8_t gpioInputs_ = 0;
     std::optional<std::uint8_t> gpioOutputs_;
+    std::vector<Message> transport_;
     FirmwareReply firmwareReply_ = FirmwareReply::ack;
     std::vector<std::uint8_t> firmware_;
     bool firmwareComplete_ = false;

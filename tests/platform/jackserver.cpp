@@ -60,7 +60,8 @@ bool JackServer::answers(const std::string& name)
     return true;
 }
 
-JackServer::JackServer(std::string name, int period) : name_(std::move(name)), period_(period)
+JackServer::JackServer(std::string name, int period, Mode mode)
+    : name_(std::move(name)), period_(period), mode_(mode)
 {
     if (name_.empty())
         name_ = "korva-test-" + std::to_string(::getpid());
@@ -78,12 +79,12 @@ bool JackServer::start()
     if (!installed() || pid_ > 0)
         return false;
     // -r before -d: no realtime scheduling; after -d dummy: the sample rate.
-    // Asynchronous on purpose: it lost no MIDI under load, while synchronous
-    // mode (-S) once hung a client's jack_client_close under load.
     // A long client timeout: on a loaded machine the server can be slow to
     // answer a client that opens.
     std::vector<std::string> args{"jackd", "-r", "-t", "10000", "-n", name_,
                                   "-d", "dummy", "-r", std::to_string(kSampleRate), "-p", std::to_string(period_)};
+    if (mode_ == Mode::synchronous)
+        args.insert(args.begin() + 1, "-S");
     std::vector<char*> argv;
     for (auto& a : args)
         argv.push_back(a.data());

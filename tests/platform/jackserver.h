@@ -14,10 +14,16 @@ class JackServer {
 public:
     static constexpr int kSampleRate = 48000;
 
-    // Starts "jackd -r -n <name> -d dummy -r 48000 -p <period>" and waits
-    // until a client can connect (up to ten seconds). An empty name picks one
-    // from the process id.
-    explicit JackServer(std::string name = {}, int period = 1024);
+    // Asynchronous: the server does not wait for late clients, and a client
+    // that misses a cycle loses that cycle's MIDI events. Synchronous: every
+    // cycle waits for every client, so nothing is lost, but a client's close
+    // once hung under load.
+    enum class Mode { asynchronous, synchronous };
+
+    // Starts "jackd [-S] -r -n <name> -d dummy -r 48000 -p <period>" and
+    // waits until a client can connect (up to ten seconds). An empty name
+    // picks one from the process id.
+    explicit JackServer(std::string name = {}, int period = 1024, Mode mode = Mode::asynchronous);
     ~JackServer();
 
     JackServer(const JackServer&) = delete;
@@ -46,6 +52,7 @@ private:
 
     std::string name_;
     int period_;
+    Mode mode_;
     pid_t pid_ = -1;
     bool running_ = false;
     bool killed_ = false;

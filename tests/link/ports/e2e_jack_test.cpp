@@ -5,11 +5,12 @@
 // korvatounit:out; the unit answers to korvafromunit:in, which the host hears
 // on korvafromunit:out.
 
-#include "jackcable.h"
+#include "jackrig.h"
 #include "unitprogram.h"
 #include "waituntil.h"
 
 #include "tests/link/ports/midiio_fixture.h"
+#include "tests/support/firmwarefile.h"
 #include "sim/simulatedunit.h"
 
 #include <QFile>
@@ -41,7 +42,7 @@ protected:
     {
         if (const std::string why = JackServer::whyUnusable(); !why.empty())
             GTEST_SKIP() << why;
-        cable_ = std::make_unique<JackCable>("korva-e2e-" + std::to_string(::getpid()));
+        cable_ = std::make_unique<JackRig>("korva-e2e-" + std::to_string(::getpid()));
         ASSERT_EQ(cable_->problem(), "");
         unitFirmware_ = folder.filePath("unit.bin");
         unit_ = std::make_unique<UnitProgram>(QStringLiteral(KORVA_SIM_UNIT),
@@ -67,7 +68,7 @@ protected:
         return waitUntil([&] { return count(main.calls, call) >= times; }, ms);
     }
 
-    std::unique_ptr<JackCable> cable_;
+    std::unique_ptr<JackRig> cable_;
     std::unique_ptr<UnitProgram> unit_;
     QString unitFirmware_;
 };
@@ -124,15 +125,9 @@ TEST_F(EndToEnd, the_unit_answers_revision_and_configuration_and_takes_a_firmwar
     EXPECT_EQ(main.mirrors[12], expected12);
 
     // Firmware: every byte value, a length that is not a multiple of 28.
-    QByteArray firmware(2 * 1024 + 13, '\0');
-    for (qsizetype i = 0; i < firmware.size(); ++i)
-        firmware[i] = static_cast<char>((i * 151 + 7) & 0xFF);
+    const QByteArray firmware = firmwareBytes(2 * 1024 + 13);
     const QString path = folder.filePath("korva.bin");
-    {
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        ASSERT_EQ(f.write(firmware), firmware.size());
-    }
+    ASSERT_TRUE(writeFile(path, firmware));
     desktop.answer = path;
     midisr::initdownfware();
     ASSERT_TRUE(midisr::downfw);

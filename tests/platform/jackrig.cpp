@@ -1,4 +1,4 @@
-#include "jackcable.h"
+#include "jackrig.h"
 
 #include <jack/jack.h>
 
@@ -37,27 +37,28 @@ private:
     std::atomic<int> count_{0};
 };
 
-JackCable::JackCable(const std::string& serverName, int period) : period_(period)
+JackRig::JackRig(const std::string& serverName, int period, Wiring wiring, JackServer::Mode mode)
+    : period_(period)
 {
     errno = 0;
     oldNice_ = ::getpriority(PRIO_PROCESS, 0);
     if (errno == 0)
         raised_ = ::setpriority(PRIO_PROCESS, 0, -15) == 0;
-    server_ = std::make_unique<JackServer>(serverName, period);
+    server_ = std::make_unique<JackServer>(serverName, period, mode);
     if (!server_->running()) {
         problem_ = "jackd did not come up";
         return;
     }
+    xruns_ = std::make_unique<XrunCounter>();
+    if (wiring == Wiring::none)
+        return;
     toUnit_ = std::make_unique<JackMidiThru>("korvatounit");
     fromUnit_ = std::make_unique<JackMidiThru>("korvafromunit");
-    if (!toUnit_->active() || !fromUnit_->active()) {
+    if (!toUnit_->active() || !fromUnit_->active())
         problem_ = "the thru clients did not come up";
-        return;
-    }
-    xruns_ = std::make_unique<XrunCounter>();
 }
 
-JackCable::~JackCable()
+JackRig::~JackRig()
 {
     xruns_.reset();
     fromUnit_.reset();
@@ -67,7 +68,7 @@ JackCable::~JackCable()
         ::setpriority(PRIO_PROCESS, 0, oldNice_);
 }
 
-std::string JackCable::xrunText() const
+std::string JackRig::xrunText() const
 {
     return " (xruns: " + std::to_string(xruns_ ? xruns_->count() : -1) + ")";
 }

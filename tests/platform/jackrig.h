@@ -8,25 +8,28 @@
 
 class XrunCounter;
 
-// A private JACK server with a MIDI cable between a host and a unit: two
-// thru clients, since the dummy driver has no MIDI hardware. The host sends
-// to hostDestination(), which the unit hears on unitSource(); the unit
-// answers to unitDestination(), which the host hears on hostSource().
+// A private JACK server for a host and a unit, and, unless the unit brings
+// ports of its own, a MIDI cable between them: two thru clients, since the
+// dummy driver has no MIDI hardware. The host sends to hostDestination(),
+// which the unit hears on unitSource(); the unit answers to
+// unitDestination(), which the host hears on hostSource().
 //
 // While it lives, this thread runs at a high priority where the process may
 // raise it: the server, the programs started from here and this process's
 // JACK threads inherit it, so a busy machine does not make them miss cycles.
 // The destructor stops everything and puts the priority back, also when a
 // test failed.
-class JackCable {
+class JackRig {
 public:
-    explicit JackCable(const std::string& serverName, int period = 1024);
-    ~JackCable();
+    enum class Wiring { cable, none };
+    explicit JackRig(const std::string& serverName, int period = 1024, Wiring wiring = Wiring::cable,
+                     JackServer::Mode mode = JackServer::Mode::asynchronous);
+    ~JackRig();
 
-    JackCable(const JackCable&) = delete;
-    JackCable& operator=(const JackCable&) = delete;
+    JackRig(const JackRig&) = delete;
+    JackRig& operator=(const JackRig&) = delete;
 
-    // Empty once the server and both thru clients are up; else what is not.
+    // Empty once the server and the cable are up; else what is not.
     const std::string& problem() const { return problem_; }
     int period() const { return period_; }
 
