@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QSaveFile>
 #include <QString>
+#include <QStringDecoder>
 
 #include <cerrno>
 #include <cstring>
@@ -19,6 +20,15 @@ std::array<std::string, kElements> parray;
 bool cfound = false;
 std::string filename;
 
+std::string utf8(std::string_view text)
+{
+    // Qt's plain conversion drops a leading byte-order mark, which would take
+    // one more off a value at every load.
+    QStringDecoder decode(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+    const QString s = decode(QByteArrayView(text.data(), static_cast<qsizetype>(text.size())));
+    return s.toStdString();
+}
+
 namespace {
 
 QString path() { return QDir(platform::appFolder()).filePath(QString::fromStdString(filename)); }
@@ -27,12 +37,6 @@ QString path() { return QDir(platform::appFolder()).filePath(QString::fromStdStr
 // shift every element after it on the next load.
 bool fitsinline(std::string_view s) { return s.find_first_of("\r\n") == std::string_view::npos; }
 
-// The table holds UTF-8; bytes that are not are replaced rather than kept, so
-// what is saved is always UTF-8.
-std::string utf8(const QByteArray& line)
-{
-    return QString::fromUtf8(line).toStdString();
-}
 
 // Splits the file into at most kElements lines ending in LF, CRLF or a lone CR,
 // reading only as far as those lines reach and keeping at most kMaxLine bytes
@@ -55,7 +59,7 @@ void load(QFile& file)
                     continue;
             }
             if (c == '\n' || c == '\r') {
-                parray[static_cast<std::size_t>(i++)] = utf8(line);
+                parray[static_cast<std::size_t>(i++)] = utf8(line.toStdString());
                 line.clear();
                 aftercr = c == '\r';
             } else if (static_cast<std::size_t>(line.size()) < kMaxLine) {
@@ -65,7 +69,7 @@ void load(QFile& file)
     }
     // A last line without a line ending still counts.
     if (i < kElements && !line.isEmpty())
-        parray[static_cast<std::size_t>(i)] = utf8(line);
+        parray[static_cast<std::size_t>(i)] = utf8(line.toStdString());
 }
 
 }  // namespace
@@ -136,7 +140,7 @@ bool saveconfig(std::string* why)
         return fail(QStringLiteral("no settings file name"));
     QByteArray text;
     for (const std::string& e : parray) {
-        text += QString::fromStdString(e).toUtf8();
+        text += QByteArray::fromStdString(utf8(e));
         text += '\n';
     }
     QSaveFile file(path());

@@ -21,6 +21,10 @@ extern std::array<std::string, kElements> parray;
 extern bool cfound;
 extern std::string filename;
 
+// What the settings file keeps of a text: UTF-8, with every byte that is not
+// replaced by U+FFFD; a leading byte-order mark stays as it is.
+std::string utf8(std::string_view text);
+
 std::int32_t findconfig(std::string_view key);
 std::string getstring(std::string_view key);
 std::int32_t getint(std::string_view key);

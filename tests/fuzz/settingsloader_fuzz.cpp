@@ -31,8 +31,7 @@ void check(bool ok)
 
 bool oneutf8line(const std::string& s)
 {
-    return s.find_first_of("\r\n") == std::string::npos
-           && QString::fromStdString(s).toStdString() == s;
+    return s.find_first_of("\r\n") == std::string::npos && config::utf8(s) == s;
 }
 
 }  // namespace
@@ -80,7 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     config::initconfig(kName);
     for (std::size_t i = 0; i < saved.size(); ++i) {
         // Values stored above may hold bytes that are not UTF-8; those come back replaced.
-        check(config::parray[i] == QString::fromStdString(saved[i]).toStdString());
+        check(config::parray[i] == config::utf8(saved[i]));
     }
     return 0;
 }

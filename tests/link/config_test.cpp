@@ -315,6 +315,16 @@ TEST_F(Settings, savingWrites256LfLinesInUtf8AndLoadingReadsThemBack)
     EXPECT_EQ(entries(), QStringList{kName});
 }
 
+TEST_F(Settings, aValueThatStartsWithByteOrderMarksKeepsThemThroughSaveAndLoad)
+{
+    const std::string marked = "\xEF\xBB\xBF\xEF\xBB\xBFkey";
+    load(QByteArray::fromStdString("midiin\n" + marked + "\n"));
+    EXPECT_EQ(parray[1], marked);
+    ASSERT_TRUE(config::saveconfig());
+    config::initconfig(kName.toStdString());
+    EXPECT_EQ(parray[1], marked);
+}
+
 TEST_F(Settings, savingReplacesTheWholeFile)
 {
     QByteArray longer;
