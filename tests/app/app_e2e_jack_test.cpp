@@ -16,7 +16,6 @@
 #include "link/config.h"
 #include "link/midisr.h"
 #include "link/ports/midiio.h"
-#include "platform/appfolder.h"
 #include "platform/desktop.h"
 #include "platform/implicitinstance.h"
 #include "platform/menubar.h"
@@ -24,6 +23,7 @@
 #include "sim/simulatedunit.h"
 #include "sim/virtualunitports.h"
 #include "tests/app/unitconfig.h"
+#include "tests/support/freshprogramstate.h"
 #include "tests/support/firmwarefile.h"
 
 #include <QAction>
@@ -32,7 +32,6 @@
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -71,15 +70,12 @@ private:
     platform::Desktop& application_;
 };
 
-class ApplicationOverJack : public ::testing::Test {
+class ApplicationOverJack : public ::testing::Test, protected FreshProgramState {
 protected:
     void SetUp() override
     {
         if (const std::string why = JackServer::whyUnusable(); !why.empty())
             GTEST_SKIP() << why;
-        midisr::reset();
-        config::parray.fill(std::string());
-        platform::setAppFolder(folder.path());
         // Synchronous: a download never sends a block again, so one ACK lost
         // in a cycle that a client missed would stall it.
         rig = std::make_unique<JackRig>("korva-app-e2e-" + std::to_string(::getpid()), 256,
@@ -106,9 +102,6 @@ protected:
         app.reset();
         unitPorts.reset();
         rig.reset();
-        platform::setAppFolder(QString());
-        config::parray.fill(std::string());
-        midisr::reset();
     }
 
     std::string xruns() const { return rig ? rig->xrunText() : std::string(); }
@@ -145,7 +138,6 @@ protected:
         click(w.locatek);
     }
 
-    QTemporaryDir folder;
     std::unique_ptr<JackRig> rig;
     SimulatedUnit unit;
     std::unique_ptr<VirtualUnitPorts> unitPorts;

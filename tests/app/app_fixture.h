@@ -15,29 +15,25 @@
 #include "link/midisr.h"
 #include "link/ports/midiio.h"
 #include "link/qzsr.h"
-#include "platform/appfolder.h"
 #include "platform/implicitinstance.h"
 #include "platform/midikit/memorymidiservice.h"
 #include "platform/midikit/scopedmidiservice.h"
+#include "tests/support/freshprogramstate.h"
 #include "tests/support/scripteddesktop.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QString>
 #include <QStringList>
-#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
 #include <memory>
 
-class AppTest : public ::testing::Test {
+class AppTest : public ::testing::Test, protected FreshProgramState {
 protected:
     AppTest()
     {
-        midisr::reset();
-        config::parray.fill(std::string());
-        platform::setAppFolder(folder.path());
         unitIn = service.addDestination(QStringLiteral("Unit In"), QStringLiteral("Korva"));
         app = std::make_unique<App>();
         app->AddMenuHandlers();
@@ -52,9 +48,6 @@ protected:
         delete midiio::ifExists();
         delete mainwin::ifExists();
         app.reset();
-        platform::setAppFolder(QString());
-        config::parray.fill(std::string());
-        midisr::reset();
     }
 
     static midiio& ports() { return midiio::instance(); }
@@ -79,7 +72,6 @@ protected:
     midikit::MemoryMidiService service;
     midikit::ScopedMidiService scoped{service};
     ScriptedDesktop desktop;
-    QTemporaryDir folder;
     std::int32_t unitIn = 0;
     std::unique_ptr<App> app;
 };

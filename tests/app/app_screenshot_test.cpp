@@ -8,17 +8,16 @@
 #include "link/config.h"
 #include "link/midisr.h"
 #include "link/ports/midiio.h"
-#include "platform/appfolder.h"
 #include "platform/menubar.h"
 #include "platform/midikit/memorymidiservice.h"
 #include "platform/midikit/scopedmidiservice.h"
 #include "sim/simulatedunit.h"
 #include "tests/app/unitconfig.h"
+#include "tests/support/freshprogramstate.h"
 #include "tests/support/scripteddesktop.h"
 
 #include <QAction>
 #include <QDir>
-#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -33,13 +32,10 @@ QString pictureFile(const char* name)
 
 // The application on the in-memory MIDI system, its two ports open on a
 // simulated unit that answers what the program sends.
-class MainWindowPictures : public ::testing::Test {
+class MainWindowPictures : public ::testing::Test, protected FreshProgramState {
 protected:
     MainWindowPictures()
     {
-        midisr::reset();
-        config::parray.fill(std::string());
-        platform::setAppFolder(folder.path());
         unitOut = service.addSource(QStringLiteral("Korva Out"), QStringLiteral("Korva"));
         unitIn = service.addDestination(QStringLiteral("Korva In"), QStringLiteral("Korva"));
         giveUnitConfig(unit);
@@ -52,9 +48,6 @@ protected:
         delete mainwin::ifExists();
         desktop.reset();
         app.reset();
-        platform::setAppFolder(QString());
-        config::parray.fill(std::string());
-        midisr::reset();
     }
 
     // Hands what the program sent to the unit and the unit's answers back.
@@ -69,7 +62,6 @@ protected:
 
     midikit::MemoryMidiService service;
     midikit::ScopedMidiService scoped{service};
-    QTemporaryDir folder;
     std::int32_t unitOut = 0;
     std::int32_t unitIn = 0;
     SimulatedUnit unit;

@@ -17,10 +17,10 @@
 #include "link/ports/trafficlogmodel.h"
 #include "link/ports/trafficlogview.h"
 #include "link/qzsr.h"
-#include "platform/appfolder.h"
 #include "platform/menubar.h"
 #include "platform/midikit/memorymidiservice.h"
 #include "platform/midikit/scopedmidiservice.h"
+#include "tests/support/freshprogramstate.h"
 #include "tests/support/hexbytes.h"
 #include "tests/support/scripteddesktop.h"
 
@@ -28,7 +28,6 @@
 #include <QComboBox>
 #include <QListWidget>
 #include <QStringList>
-#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -42,13 +41,10 @@
 // Readable failures for texts and lists of texts.
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
-class MainWindowTest : public ::testing::Test {
+class MainWindowTest : public ::testing::Test, protected FreshProgramState {
 protected:
     MainWindowTest()
     {
-        midisr::reset();
-        config::parray.fill(std::string());
-        platform::setAppFolder(folder.path());
         unitIn = service.addSource(QStringLiteral("Korva Out"), QStringLiteral("Korva"));
         unitOut = service.addDestination(QStringLiteral("Korva In"), QStringLiteral("Korva"));
     }
@@ -58,9 +54,6 @@ protected:
         delete midiio::ifExists();
         if (keybd::exists())
             delete &keybd::instance();
-        platform::setAppFolder(QString());
-        config::parray.fill(std::string());
-        midisr::reset();
     }
 
     mainwin& window() { return mainwin::instance(); }
@@ -160,7 +153,6 @@ protected:
     // Design coordinates: from the top left of the content, below the menu bar.
     static QRect design(const QWidget* w) { return platform::contentGeometry(*w); }
 
-    QTemporaryDir folder;
     midikit::MemoryMidiService service;
     midikit::ScopedMidiService scoped{service};
     ScriptedDesktop desktop;

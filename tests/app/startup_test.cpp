@@ -9,18 +9,17 @@
 #include "link/config.h"
 #include "link/midisr.h"
 #include "link/ports/midiio.h"
-#include "platform/appfolder.h"
 #include "platform/menubar.h"
 #include "platform/menuhandlers.h"
 #include "platform/midikit/memorymidiservice.h"
 #include "platform/midikit/scopedmidiservice.h"
 #include "platform/qtdesktop.h"
+#include "tests/support/freshprogramstate.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QMenuBar>
 #include <QMessageBox>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -52,13 +51,10 @@ public:
     }
 };
 
-class Startup : public ::testing::Test {
+class Startup : public ::testing::Test, protected FreshProgramState {
 protected:
     Startup()
     {
-        midisr::reset();
-        config::parray.fill(std::string());
-        platform::setAppFolder(folder.path());
         FileTypes::pText.reset();
     }
     ~Startup() override
@@ -68,9 +64,6 @@ protected:
         delete mainwin::ifExists();
         app.reset();
         QApplication::setQuitOnLastWindowClosed(true);
-        platform::setAppFolder(QString());
-        config::parray.fill(std::string());
-        midisr::reset();
     }
 
     // Runs the event loop until the program quits; gives up after a while so
@@ -86,7 +79,6 @@ protected:
 
     midikit::MemoryMidiService service;
     midikit::ScopedMidiService scoped{service};
-    QTemporaryDir folder;
     std::unique_ptr<App> app;
 };
 

@@ -14,14 +14,13 @@
 #include "link/ports/trafficlog.h"
 #include "link/ports/trafficlogmodel.h"
 #include "link/ports/trafficlogview.h"
-#include "platform/appfolder.h"
 #include "platform/midikit/memorymidiservice.h"
 #include "platform/midikit/scopedmidiservice.h"
+#include "tests/support/freshprogramstate.h"
 #include "tests/support/scripteddesktop.h"
 
 #include <QComboBox>
 #include <QStringList>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -76,25 +75,19 @@ public:
     void rqallconfig() override { calls.push_back("rqallconfig"); }
 };
 
-class PortsTest : public ::testing::Test {
+class PortsTest : public ::testing::Test, protected FreshProgramState {
 protected:
     // inMemory false: the process's real MIDI system (the end-to-end test).
     explicit PortsTest(bool inMemory = true)
     {
         if (inMemory)
             scoped.emplace(service);
-        midisr::reset();
         midisr::init();
         midisr::update = false;
-        config::parray.fill(std::string());
-        platform::setAppFolder(folder.path());
     }
     ~PortsTest() override
     {
         delete midiio::ifExists();
-        platform::setAppFolder(QString());
-        config::parray.fill(std::string());
-        midisr::reset();
     }
 
     midiio& window() { return midiio::instance(); }
@@ -118,7 +111,6 @@ protected:
     midikit::MemoryMidiService service;
     std::optional<midikit::ScopedMidiService> scoped;
     ScriptedDesktop desktop;
-    QTemporaryDir folder;
     MainRecorder main;
     StatusRecorder status;
 };
