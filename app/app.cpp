@@ -4,10 +4,10 @@
 #include "app/mainwin.h"
 #include "controls/trackarmf.h"
 #include "link/midisr.h"
-#include "link/ports/midiio.h"
 #include "link/qzsr.h"
 #include "platform/desktop.h"
 #include "platform/menuhandlers.h"
+#include "ports/midiio.h"
 
 #include <QString>
 

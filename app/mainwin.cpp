@@ -10,11 +10,11 @@
 #include "controls/tckey.h"
 #include "link/config.h"
 #include "link/midisr.h"
-#include "link/ports/midiio.h"
 #include "platform/desktop.h"
 #include "platform/implicitinstance.h"
 #include "platform/menubar.h"
 #include "platform/menuhandlers.h"
+#include "ports/midiio.h"
 
 #include <QCloseEvent>
 #include <QGroupBox>

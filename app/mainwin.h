@@ -1,8 +1,8 @@
 #pragma once
 
 #include "link/mainview.h"
-#include "link/ports/menuitemaccessors.h"
-#include "link/ports/midistatus.h"
+#include "ports/menuitemaccessors.h"
+#include "ports/midistatus.h"
 
 #include <QString>
 #include <QWidget>

@@ -6,9 +6,9 @@
 #include "controls/led8h.h"
 #include "controls/qzkey.h"
 #include "link/midisr.h"
-#include "link/ports/midiio.h"
 #include "platform/bytebuffer.h"
 #include "platform/modalshow.h"
+#include "ports/midiio.h"
 
 #include <QLabel>
 #include <QListWidget>

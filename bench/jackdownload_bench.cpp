@@ -13,8 +13,8 @@
 #include "controls/qzkey.h"
 #include "link/mainview.h"
 #include "link/midisr.h"
-#include "link/ports/midiio.h"
 #include "platform/appfolder.h"
+#include "ports/midiio.h"
 #include "tests/support/firmwarefile.h"
 #include "tests/support/scripteddesktop.h"
 

@@ -1,8 +1,8 @@
 // Measures the traffic log and its view with the view shown and the event loop
 // running, beside a QListWidget fed with insertItem(0) as the baseline.
-#include "link/ports/trafficlog.h"
-#include "link/ports/trafficlogmodel.h"
-#include "link/ports/trafficlogview.h"
+#include "ports/trafficlog.h"
+#include "ports/trafficlogmodel.h"
+#include "ports/trafficlogview.h"
 
 #include "link/qzsr.h"
 

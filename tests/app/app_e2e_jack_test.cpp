@@ -15,16 +15,16 @@
 #include "controls/trackarmf.h"
 #include "link/config.h"
 #include "link/midisr.h"
-#include "link/ports/midiio.h"
 #include "platform/desktop.h"
 #include "platform/implicitinstance.h"
 #include "platform/menubar.h"
-#include "tests/sim/messagehex.h"
+#include "ports/midiio.h"
 #include "sim/simulatedunit.h"
 #include "sim/virtualunitports.h"
 #include "tests/app/unitconfig.h"
-#include "tests/support/freshprogramstate.h"
+#include "tests/sim/messagehex.h"
 #include "tests/support/firmwarefile.h"
+#include "tests/support/freshprogramstate.h"
 
 #include <QAction>
 #include <QApplication>

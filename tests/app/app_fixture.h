@@ -13,11 +13,11 @@
 #include "controls/trackarmf.h"
 #include "link/config.h"
 #include "link/midisr.h"
-#include "link/ports/midiio.h"
 #include "link/qzsr.h"
 #include "platform/implicitinstance.h"
 #include "platform/midikit/memorymidiservice.h"
 #include "platform/midikit/scopedmidiservice.h"
+#include "ports/midiio.h"
 #include "tests/support/freshprogramstate.h"
 #include "tests/support/scripteddesktop.h"
 

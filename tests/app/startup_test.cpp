@@ -8,12 +8,12 @@
 #include "app/startup.h"
 #include "link/config.h"
 #include "link/midisr.h"
-#include "link/ports/midiio.h"
 #include "platform/menubar.h"
 #include "platform/menuhandlers.h"
 #include "platform/midikit/memorymidiservice.h"
 #include "platform/midikit/scopedmidiservice.h"
 #include "platform/qtdesktop.h"
+#include "ports/midiio.h"
 #include "tests/support/freshprogramstate.h"
 
 #include <QApplication>

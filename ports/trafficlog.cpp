@@ -1,4 +1,4 @@
-#include "link/ports/trafficlog.h"
+#include "ports/trafficlog.h"
 
 #include "link/qzsr.h"
 

@@ -1,7 +1,7 @@
-#include "link/ports/trafficlogview.h"
+#include "ports/trafficlogview.h"
 
-#include "link/ports/trafficlogdelegate.h"
-#include "link/ports/trafficlogmodel.h"
+#include "ports/trafficlogdelegate.h"
+#include "ports/trafficlogmodel.h"
 
 #include <QHeaderView>
 

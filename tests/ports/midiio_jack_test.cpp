@@ -11,7 +11,7 @@
 #include "platform/midikit/rtmidiservice.h"
 #include "sim/simulatedunit.h"
 #include "sim/simulatedunitports.h"
-#include "tests/link/ports/midiio_fixture.h"
+#include "tests/ports/midiio_fixture.h"
 
 #include <QPushButton>
 #include <QTest>

@@ -1,15 +1,15 @@
 // The CoreMIDI back end of the MIDI ports window.
-#include "link/ports/midiio.h"
+#include "ports/midiio.h"
 
 #include "controls/qzkey.h"
-#include "link/ports/mymacmidiport.h"
-#include "link/ports/porterror.h"
-#include "link/ports/trafficlogmodel.h"
-#include "link/ports/trafficlogview.h"
 #include "platform/desktop.h"
 #include "platform/midikit/midiclient.h"
 #include "platform/midikit/midiport.h"
 #include "platform/midikit/sysexsendrequest.h"
+#include "ports/mymacmidiport.h"
+#include "ports/porterror.h"
+#include "ports/trafficlogmodel.h"
+#include "ports/trafficlogview.h"
 
 #include <QComboBox>
 

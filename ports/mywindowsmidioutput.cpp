@@ -1,7 +1,7 @@
-#include "link/ports/mywindowsmidioutput.h"
+#include "ports/mywindowsmidioutput.h"
 
-#include "link/ports/midiio.h"
-#include "link/ports/trafficlogview.h"
+#include "ports/midiio.h"
+#include "ports/trafficlogview.h"
 
 MyWindowsMidiOutput::MyWindowsMidiOutput(midiio* window, QObject* parent)
     : midikit::WindowsMidiOutput(parent), window_(window)

@@ -1,4 +1,4 @@
-#include "link/ports/trafficlogdelegate.h"
+#include "ports/trafficlogdelegate.h"
 
 #include <QPainter>
 

@@ -1,9 +1,9 @@
-#include "link/ports/mywindowsmidiinput.h"
+#include "ports/mywindowsmidiinput.h"
 
-#include "link/ports/midiio.h"
 #include "link/midisr.h"
-#include "link/ports/trafficlogview.h"
 #include "platform/midikit/hexencoding.h"
+#include "ports/midiio.h"
+#include "ports/trafficlogview.h"
 
 #include <string_view>
 

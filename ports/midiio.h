@@ -1,9 +1,9 @@
 #pragma once
 
-#include "link/ports/menuitemaccessors.h"
 #include "link/portsview.h"
 #include "link/sendentry.h"
 #include "platform/midikit/midiendpoint.h"
+#include "ports/menuitemaccessors.h"
 
 #include <QString>
 #include <QWidget>

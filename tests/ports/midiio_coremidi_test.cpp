@@ -3,7 +3,7 @@
 
 #include "platform/midikit/midikiterror.h"
 #include "platform/midikit/midiport.h"
-#include "tests/link/ports/midiio_fixture.h"
+#include "tests/ports/midiio_fixture.h"
 
 #include <QPushButton>
 #include <QTest>

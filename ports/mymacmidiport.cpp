@@ -1,4 +1,4 @@
-#include "link/ports/mymacmidiport.h"
+#include "ports/mymacmidiport.h"
 
 #include "link/midisr.h"
 

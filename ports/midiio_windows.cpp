@@ -1,15 +1,15 @@
 // The Windows MIDI back end of the MIDI ports window.
-#include "link/ports/midiio.h"
+#include "ports/midiio.h"
 
 #include "controls/qzkey.h"
 #include "link/config.h"
-#include "link/ports/midistatus.h"
-#include "link/ports/mywindowsmidiinput.h"
-#include "link/ports/mywindowsmidioutput.h"
-#include "link/ports/porterror.h"
-#include "link/ports/trafficlogview.h"
 #include "platform/desktop.h"
 #include "platform/midikit/windowsmidi.h"
+#include "ports/midistatus.h"
+#include "ports/mywindowsmidiinput.h"
+#include "ports/mywindowsmidioutput.h"
+#include "ports/porterror.h"
+#include "ports/trafficlogview.h"
 
 #include <QByteArray>
 #include <QComboBox>

@@ -1,7 +1,7 @@
-#include "link/ports/midithread.h"
+#include "ports/midithread.h"
 
-#include "link/ports/midiio.h"
 #include "platform/midikit/windowsmidi.h"
+#include "ports/midiio.h"
 
 #include <QTimer>
 

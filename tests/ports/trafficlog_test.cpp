@@ -1,6 +1,6 @@
-#include "link/ports/trafficlog.h"
-#include "link/ports/trafficlogmodel.h"
-#include "link/ports/trafficlogview.h"
+#include "ports/trafficlog.h"
+#include "ports/trafficlogmodel.h"
+#include "ports/trafficlogview.h"
 
 #include <QAbstractItemModelTester>
 #include <QBuffer>

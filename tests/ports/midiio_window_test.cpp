@@ -1,9 +1,9 @@
 // The MIDI ports window itself: its controls, the send entry, the traffic
 // logs and their file, visibility and resizing.
 
-#include "link/ports/midithread.h"
 #include "platform/menuhandlers.h"
-#include "tests/link/ports/midiio_fixture.h"
+#include "ports/midithread.h"
+#include "tests/ports/midiio_fixture.h"
 #include "tests/support/filesizelimit.h"
 
 #include "platform/menubar.h"

@@ -9,9 +9,9 @@
 #include "unitprogram.h"
 #include "waituntil.h"
 
-#include "tests/link/ports/midiio_fixture.h"
-#include "tests/support/firmwarefile.h"
 #include "sim/simulatedunit.h"
+#include "tests/ports/midiio_fixture.h"
+#include "tests/support/firmwarefile.h"
 
 #include <QFile>
 #include <QTest>

@@ -1,11 +1,11 @@
 // The Windows back end of the ports window, called directly on the in-memory
 // MIDI system: device lists, opening by name, device events and sends.
 
-#include "link/ports/mywindowsmidiinput.h"
-#include "link/ports/mywindowsmidioutput.h"
 #include "platform/midikit/midikiterror.h"
 #include "platform/midikit/windowsmidi.h"
-#include "tests/link/ports/midiio_fixture.h"
+#include "ports/mywindowsmidiinput.h"
+#include "ports/mywindowsmidioutput.h"
+#include "tests/ports/midiio_fixture.h"
 
 using Call = midikit::MidiService::Call;
 using SendKind = midikit::MidiService::SendKind;

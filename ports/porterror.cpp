@@ -1,4 +1,4 @@
-#include "link/ports/porterror.h"
+#include "ports/porterror.h"
 
 QString portErrorText(int kind, int error)
 {

@@ -1,17 +1,9 @@
-#include "link/ports/midiio.h"
+#include "ports/midiio.h"
 
 #include "controls/qzkey.h"
 #include "link/config.h"
 #include "link/midisr.h"
-#include "link/ports/midistatus.h"
-#include "link/ports/midithread.h"
-#include "link/ports/mymacmidiport.h"
-#include "link/ports/mywindowsmidiinput.h"
-#include "link/ports/mywindowsmidioutput.h"
 #include "link/qzsr.h"
-#include "link/ports/trafficlog.h"
-#include "link/ports/trafficlogmodel.h"
-#include "link/ports/trafficlogview.h"
 #include "platform/appfolder.h"
 #include "platform/desktop.h"
 #include "platform/implicitinstance.h"
@@ -20,6 +12,14 @@
 #include "platform/midikit/midiclient.h"
 #include "platform/midikit/midiport.h"
 #include "platform/midikit/windowsmidi.h"
+#include "ports/midistatus.h"
+#include "ports/midithread.h"
+#include "ports/mymacmidiport.h"
+#include "ports/mywindowsmidiinput.h"
+#include "ports/mywindowsmidioutput.h"
+#include "ports/trafficlog.h"
+#include "ports/trafficlogmodel.h"
+#include "ports/trafficlogview.h"
 
 #include <QApplication>
 #include <QCloseEvent>

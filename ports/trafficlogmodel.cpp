@@ -1,4 +1,4 @@
-#include "link/ports/trafficlogmodel.h"
+#include "ports/trafficlogmodel.h"
 
 #include <algorithm>
 #include <climits>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "link/ports/trafficlog.h"
+#include "ports/trafficlog.h"
 
 #include <QAbstractListModel>
 #include <QString>
