@@ -6,8 +6,20 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QWheelEvent>
 
 namespace {
+
+// A selector's item changes the unit's configuration, so only a deliberate
+// pick may change it: a wheel step over the closed list goes to the parent,
+// as if the list were not there.
+class PickOnlyComboBox final : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+
+protected:
+    void wheelEvent(QWheelEvent* event) override { event->ignore(); }
+};
 
 QFont systemFont(int pixels)
 {
@@ -27,7 +39,7 @@ mselect::mselect(QWidget* parent) : QWidget(parent)
     GB1->setGeometry(0, 0, 100, 40);
     GB1->setFont(systemFont(12));
 
-    Cb1 = new QComboBox(GB1);
+    Cb1 = new PickOnlyComboBox(GB1);
     Cb1->setGeometry(2, 15, 92, 16);
     Cb1->setFont(systemFont(12));
     Cb1->setEditable(false);

@@ -3,9 +3,11 @@
 #include "link/midisr.h"
 #include "tests/support/recordingviews.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QTest>
+#include <QWheelEvent>
 #include <gtest/gtest.h>
 
 namespace {
@@ -118,6 +120,24 @@ TEST_F(MselectTest, FillingAnEmptyListSelectsRowZeroWithoutAChange)
     EXPECT_TRUE(views->take().empty());
     fresh.Cb1->setCurrentIndex(1);
     EXPECT_EQ(views->take(), (Calls{"send F0 7E 7F 05 02 00 01 00 F7 ", kNotice, "action1"}));
+}
+
+TEST_F(MselectTest, AWheelStepOverTheClosedListChangesNothing)
+{
+    midisr::update = false;
+    sel.Cb1->setCurrentIndex(1);
+    sel.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&sel));
+    views->take();
+    const QPointF inside = QRectF(sel.Cb1->rect()).center();
+    for (int delta : {-120, 120, -360}) {
+        SCOPED_TRACE(delta);
+        QWheelEvent wheel(inside, sel.Cb1->mapToGlobal(inside), QPoint(), QPoint(0, delta), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(sel.Cb1, &wheel);
+        EXPECT_EQ(sel.Cb1->currentIndex(), 1);
+        EXPECT_TRUE(views->take().empty());
+    }
 }
 
 TEST(Mselect, SetwidthLeavesItFortyHighWithTheComboEightNarrowerAtFourFifteen)
