@@ -84,8 +84,12 @@ const korvaMenu::MenuDesign kHelp{"HelpMenu", "Help", {{"HelpManuals", "Manuals"
 void korvaMenu::Untitled1()
 {
     build(kFile);
+    QAction* quit = item(QStringLiteral("FileQuit"));
     // Qt moves the quit item where the platform wants it (the application menu on macOS).
-    item(QStringLiteral("FileQuit"))->setMenuRole(QAction::QuitRole);
+    quit->setMenuRole(QAction::QuitRole);
+    // Quit works whatever window is in front, also one without a bar (the
+    // track-arm window); a modal keypad still blocks it.
+    quit->setShortcutContext(Qt::ApplicationShortcut);
 }
 
 void korvaMenu::Untitled2() { build(kView); }

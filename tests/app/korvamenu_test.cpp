@@ -7,6 +7,7 @@
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTimer>
 
 namespace {
 
@@ -53,7 +54,9 @@ TEST_F(MenuBar, holds_the_five_menus_with_their_texts_names_shortcuts_and_the_qu
             items << a->objectName() + "|" + a->text() + "|" + a->shortcut().toString(QKeySequence::PortableText);
             EXPECT_TRUE(a->isEnabled());
             EXPECT_EQ(a->menuRole() == QAction::QuitRole, a->objectName() == "FileQuit");
-            EXPECT_EQ(a->shortcutContext(), Qt::WindowShortcut);
+            // Quit from any window; the others where a window shows the bar.
+            EXPECT_EQ(a->shortcutContext(),
+                      a->objectName() == "FileQuit" ? Qt::ApplicationShortcut : Qt::WindowShortcut);
         }
         EXPECT_EQ(items, row.items);
     }
@@ -85,4 +88,33 @@ TEST_F(MenuBar, its_shortcuts_work_in_each_window_that_shows_it)
     EXPECT_EQ(sentCodes(), QStringList{"sent 14"});
     QTest::keyClick(&ports(), Qt::Key_Q, Qt::ControlModifier);
     EXPECT_EQ(desktop.quits, std::vector<int>{0});
+}
+
+TEST_F(MenuBar, its_quit_shortcut_quits_from_every_window_but_under_the_modal_keypad)
+{
+    item("ViewTrackArm").trigger();
+    struct Front {
+        const char* name;
+        QWidget* window;
+    };
+    const Front fronts[] = {{"main", &main()}, {"ports", &ports()}, {"track arm", &trackarmf::instance()}};
+    for (const Front& front : fronts) {
+        SCOPED_TRACE(front.name);
+        front.window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(front.window));
+        QTest::keyClick(front.window, Qt::Key_Q, Qt::ControlModifier);
+        EXPECT_EQ(desktop.quits, std::vector<int>{0});
+        desktop.quits.clear();
+    }
+
+    // The keypad shown modally over them takes the key itself.
+    QTimer::singleShot(0, [this] {
+        keybd& keypad = keybd::instance();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&keypad));
+        QTest::keyClick(keypad.poz, Qt::Key_Q, Qt::ControlModifier);
+        EXPECT_TRUE(desktop.quits.empty());
+        QTest::keyClick(keypad.poz, Qt::Key_Escape);
+    });
+    QTest::mouseClick(main().locatek, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_TRUE(desktop.quits.empty());
 }
