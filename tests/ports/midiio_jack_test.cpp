@@ -146,9 +146,9 @@ TEST_F(PortsOverJack, the_window_holds_one_jack_client_that_gets_one_port_per_op
     EXPECT_FALSE(graph.hasClient("CoreMIDI-01"));
 }
 
-// Refresh makes a new client while the old one lives on in the input still
-// connected and the destination still open; none of the program's clients,
-// old or current, may be offered as a port.
+// Refresh makes a new client while the old one still holds its ports for the
+// open lamps; no port of the program's clients, old or current, may be
+// offered.
 TEST_F(PortsOverJack, the_lists_never_offer_the_programs_own_ports_however_often_it_refreshes)
 {
     midiio& w = window();
