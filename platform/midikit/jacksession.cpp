@@ -17,6 +17,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace midikit {
@@ -83,10 +84,17 @@ std::optional<std::uint32_t> wholeRecord(jack_ringbuffer_t* ring)
 
 struct InPort;
 struct OutPort;
+struct JackClient;
+
+// This process's open JACK clients. Their ports are the program's own, also
+// those of a client that an old connection or destination still holds after
+// a refresh, and no listing offers them. Event thread only, as the kit is.
+std::vector<const JackClient*> ownClients;
 
 // The JACK client of one session, shared with its connections.
 struct JackClient {
     jack_client_t* handle = nullptr;
+    std::string name;  // as the server made it unique ("CoreMIDI-01")
     unsigned epoch = 0;
     std::atomic<bool> lost{false};
     std::atomic<std::uint64_t> cycles{0};
@@ -149,6 +157,7 @@ struct JackClient {
     // be waiting for it then.
     ~JackClient()
     {
+        std::erase(ownClients, this);
         if (handle && alive()) {
             jack_client_close(handle);
             return;
@@ -164,6 +173,17 @@ struct JackClient {
         ++serverEpoch;
     }
 };
+
+// Whether the port ("client:port") belongs to one of this process's clients on
+// the server that answers now.
+bool ownPort(std::string_view fullName)
+{
+    for (const JackClient* c : ownClients)
+        if (c->alive() && fullName.size() > c->name.size() && fullName.starts_with(c->name)
+            && fullName[c->name.size()] == ':')
+            return true;
+    return false;
+}
 
 template <typename T>
 void addEntry(JackClient& client, std::vector<T*>& list, T* entry)
@@ -323,6 +343,8 @@ public:
         const unsigned long flags = direction == Direction::source ? JackPortIsOutput : JackPortIsInput;
         if (const char** ports = jack_get_ports(client_->handle, nullptr, JACK_DEFAULT_MIDI_TYPE, flags)) {
             for (const char** p = ports; *p; ++p) {
+                if (ownPort(*p))
+                    continue;
                 out.push_back(endpointInfoFor(direction, *p));
                 names_[out.back().uniqueId] = *p;
             }
@@ -422,6 +444,8 @@ std::shared_ptr<MidiService::Session> openJackSession(const QString& clientName)
     if (!client->handle)
         return nullptr;
     client->epoch = serverEpoch.load();
+    client->name = jack_get_client_name(client->handle);
+    ownClients.push_back(client.get());
     jack_on_info_shutdown(client->handle, &JackClient::shutdown, client.get());
     jack_set_process_callback(client->handle, &JackClient::process, client.get());
     return std::make_shared<JackSession>(std::move(client));

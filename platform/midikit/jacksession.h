@@ -13,7 +13,9 @@ namespace midikit {
 // that lists ports without taking part in the server's cycles. It joins them
 // only once a source is connected or a destination is first sent to, with one
 // MIDI port of its own per connection ("inport", "inport 2", ...) and per
-// destination ("outport", ...). Nothing when no server answers.
+// destination ("outport", ...). Its listings leave out the ports of every
+// client that the kit has open in this process, those of older sessions
+// included: they are the program's own. Nothing when no server answers.
 //
 // When the server goes away (shut down or killed), every session on it turns
 // dead: it lists nothing, connects nothing, its sends fail with

@@ -7,9 +7,13 @@
 #include <QObject>
 
 #include <RtMidi.h>
+#include <alsa/asoundlib.h>
 #include <unistd.h>
 
+#include <charconv>
 #include <map>
+#include <optional>
+#include <set>
 #include <string>
 
 namespace midikit {
@@ -55,6 +59,43 @@ bool openByName(Rt& rt, RtError& error, const std::string& fullName, const std::
         }
     }
     return false;
+}
+
+// The names of the open sessions. RtMidi gives each listing, connection and
+// destination of a session a sequencer client of that name, and ALSA keeps
+// names as given, so a client is the program's own when it carries one of
+// these names and was opened by this thread. Event thread only.
+std::multiset<std::string> sessionNames;
+
+// RtMidi names a port "client:port C:P", C being its client's number.
+std::optional<int> clientNumberOf(const std::string& fullName)
+{
+    const auto blank = fullName.rfind(' ');
+    const auto colon = fullName.rfind(':');
+    if (blank == std::string::npos || colon == std::string::npos || colon < blank)
+        return std::nullopt;
+    int number = -1;
+    const char* first = fullName.data() + blank + 1;
+    const char* last = fullName.data() + colon;
+    const auto [end, error] = std::from_chars(first, last, number);
+    if (error != std::errc() || end != last)
+        return std::nullopt;
+    return number;
+}
+
+// ALSA records the thread that opened a client; the kit opens them all on the
+// event thread, where this runs too.
+bool ownPort(snd_seq_t* query, const std::string& fullName)
+{
+    const auto number = clientNumberOf(fullName);
+    if (!query || !number)
+        return false;
+    snd_seq_client_info_t* info = nullptr;
+    snd_seq_client_info_alloca(&info);
+    if (snd_seq_get_any_client_info(query, *number, info) < 0)
+        return false;
+    return snd_seq_client_info_get_pid(info) == ::gettid()
+           && sessionNames.contains(snd_seq_client_info_get_name(info));
 }
 
 class RtConnection : public MidiService::Connection {
@@ -117,7 +158,21 @@ public:
         listIn_->setErrorCallback(&rtError, &listError_);
         listOut_ = std::make_unique<RtMidiOut>(RtMidi::LINUX_ALSA, clientName_);
         listOut_->setErrorCallback(&rtError, &listError_);
+        // Without it every port is listed.
+        if (snd_seq_open(&query_, "default", SND_SEQ_OPEN_OUTPUT, 0) == 0)
+            snd_seq_set_client_name(query_, clientName_.c_str());
+        else
+            query_ = nullptr;
+        sessionNames.insert(clientName_);
     }
+    ~RtSession() override
+    {
+        sessionNames.erase(sessionNames.find(clientName_));
+        if (query_)
+            snd_seq_close(query_);
+    }
+    RtSession(const RtSession&) = delete;
+    RtSession& operator=(const RtSession&) = delete;
 
     std::vector<MidiService::EndpointInfo> endpoints(Direction direction) override
     {
@@ -125,7 +180,8 @@ public:
         try {
             const auto names = direction == Direction::source ? portNames(*listIn_) : portNames(*listOut_);
             for (const auto& n : names)
-                out.push_back(endpointInfoFor(direction, n));
+                if (!ownPort(query_, n))
+                    out.push_back(endpointInfoFor(direction, n));
         } catch (const RtMidiError&) {
         }
         return out;
@@ -196,6 +252,7 @@ private:
     };
 
     std::string clientName_;
+    snd_seq_t* query_ = nullptr;
     RtError listError_;
     std::unique_ptr<RtMidiIn> listIn_;
     std::unique_ptr<RtMidiOut> listOut_;

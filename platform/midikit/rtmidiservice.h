@@ -14,7 +14,8 @@ namespace midikit {
 // Endpoints are the system's MIDI ports, named as endpointnames.h says; ALSA
 // names keep their address, so "Midi Through:Midi Through Port-0 14:0" gives
 // the name "Midi Through Port-0 14:0". No endpoint holds connection data. The
-// program's own ports show up in the lists like any other.
+// lists leave out the program's own ports: those of every client that the
+// sessions of this process opened, on either system.
 //
 // On ALSA every connected source gets its own RtMidiIn with nothing filtered
 // out (system exclusive, clock, MTC, active sensing included), and sends go

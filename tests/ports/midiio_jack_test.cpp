@@ -146,6 +146,40 @@ TEST_F(PortsOverJack, the_window_holds_one_jack_client_that_gets_one_port_per_op
     EXPECT_FALSE(graph.hasClient("CoreMIDI-01"));
 }
 
+// Refresh makes a new client while the old one still holds its ports for the
+// open lamps; no port of the program's clients, old or current, may be
+// offered.
+TEST_F(PortsOverJack, the_lists_never_offer_the_programs_own_ports_however_often_it_refreshes)
+{
+    midiio& w = window();
+    const GraphView graph;
+    ASSERT_TRUE(graph.client);
+    const auto ownRows = [&] {
+        QStringList own;
+        for (const QComboBox* box : {w.midiin, w.MidiOut})
+            for (const QString& row : items(box))
+                if (row.startsWith("CoreMIDI"))
+                    own << row;
+        return own.join(", ").toStdString();
+    };
+    const QString unitSource = QString::fromStdString(fromUnit_->outName());
+    const QString unitDestination = QString::fromStdString(toUnit_->inName());
+    openLamps(w);
+    ASSERT_TRUE(revisionRoundTrip());
+    for (int refresh = 1; refresh <= 3; ++refresh) {
+        SCOPED_TRACE("refresh " + std::to_string(refresh));
+        w.krefresk->click();
+        EXPECT_NE(graph.ports("^CoreMIDI"), "") << "no port of ours to leave out";
+        EXPECT_EQ(ownRows(), "");
+        EXPECT_GE(w.midiin->findText(unitSource), 0) << items(w.midiin).join(", ").toStdString();
+        EXPECT_GE(w.MidiOut->findText(unitDestination), 0) << items(w.MidiOut).join(", ").toStdString();
+        closeLamps(w);
+        openLamps(w);
+        ASSERT_TRUE(revisionRoundTrip());
+    }
+    EXPECT_TRUE(desktop.messages.isEmpty()) << desktop.messages.join("; ").toStdString();
+}
+
 TEST_F(PortsOverJack, with_the_server_killed_a_send_fails_and_refresh_says_no_client_and_asks_to_quit)
 {
     midiio& w = window();
