@@ -1,15 +1,12 @@
 #include "platform/windowmanagerhints.h"
 
-#include <QEvent>
-#include <QGuiApplication>
-#include <QWidget>
+#include "platform/x11connection.h"
 
-#include <xcb/xcb.h>
+#include <QEvent>
+#include <QWidget>
 
 #include <array>
 #include <cstdint>
-#include <cstdlib>
-#include <cstring>
 
 namespace platform {
 
@@ -57,27 +54,12 @@ std::array<std::uint32_t, 5> motifHints(const QWidget& window)
     return {kHasFunctions | kHasDecorations, functions, decorations, 0, 0};
 }
 
-xcb_atom_t atom(xcb_connection_t* c, const char* name)
-{
-    const xcb_intern_atom_cookie_t cookie = xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(name)), name);
-    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(c, cookie, nullptr);
-    xcb_atom_t a = XCB_ATOM_NONE;
-    if (reply)
-        a = reply->atom;
-    std::free(reply);
-    return a;
-}
-
 void writeMotifHints(QWidget& window)
 {
-    // The offscreen platform offers the X11 interface too, without a connection.
-    if (QGuiApplication::platformName() != QLatin1String("xcb"))
-        return;
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+    xcb_connection_t* c = x11Connection();
     if (!c)
         return;
-    static const xcb_atom_t hintsAtom = atom(c, "_MOTIF_WM_HINTS");
+    static const xcb_atom_t hintsAtom = x11Atom(c, "_MOTIF_WM_HINTS");
     if (hintsAtom == XCB_ATOM_NONE)
         return;
     const std::array<std::uint32_t, 5> hints = motifHints(window);
