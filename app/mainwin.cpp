@@ -14,6 +14,7 @@
 #include "platform/implicitinstance.h"
 #include "platform/menubar.h"
 #include "platform/menuhandlers.h"
+#include "platform/windowmanagerhints.h"
 #include "ports/midiio.h"
 
 #include <QCloseEvent>
@@ -58,6 +59,7 @@ void mainwin::Layout()
     // A document window with a close box only; the open sequence fixes its size.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setAttribute(Qt::WA_DeleteOnClose);
+    platform::keepWindowManagerHints(*this);
     platform::setContentSize(*this, kDesignSize, true);
 }
 

@@ -5,6 +5,7 @@
 #include "link/config.h"
 #include "link/qzsr.h"
 #include "platform/menuhandlers.h"
+#include "platform/windowmanagerhints.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -79,6 +80,7 @@ keybd::keybd(QWidget* parent)
 {
     setWindowTitle(QStringLiteral("Keyboard"));
     setFixedSize(182, 257);
+    platform::keepWindowManagerHints(*this);
     CreateControls();
     AddMenuHandlers();
     Event_Open();

@@ -12,6 +12,7 @@
 #include "platform/midikit/midiclient.h"
 #include "platform/midikit/midiport.h"
 #include "platform/midikit/windowsmidi.h"
+#include "platform/windowmanagerhints.h"
 #include "ports/midistatus.h"
 #include "ports/midithread.h"
 #include "ports/mymacmidiport.h"
@@ -125,6 +126,7 @@ void midiio::Layout()
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                    | Qt::WindowMinimizeButtonHint);
     setAttribute(Qt::WA_DeleteOnClose);
+    platform::keepWindowManagerHints(*this);
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->availableGeometry();
         move(area.center() - QPoint(584 / 2, 442 / 2));
@@ -210,6 +212,15 @@ void midiio::setComboText(QComboBox* box, const QString& text)
 
 void midiio::closeEvent(QCloseEvent* event)
 {
+    // The window has no close box: a close that the window system asks for
+    // (a window manager that offers one all the same, Alt+F4) hides it as
+    // "Hide" does, so its ports and the send path stay. Only the program's
+    // own close sequences close it.
+    if (event->spontaneous()) {
+        event->ignore();
+        khide_Action();
+        return;
+    }
     Event_Close();
     QWidget::closeEvent(event);
 }

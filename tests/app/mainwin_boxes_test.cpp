@@ -4,6 +4,7 @@
 #include "tests/app/mainwin_fixture.h"
 
 #include "platform/menuhandlers.h"
+#include "tests/support/windowsystem.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -21,17 +22,23 @@ class MainBoxes : public MainWindowTest {
 protected:
     MainBoxes() : w(window()) {}
 
-    // Presses "Locate" and answers the modal keypad with keys once it shows.
-    // Gives what the keypad showed when it came up.
+    // Presses "Locate" and answers the modal keypad once it shows: with keys,
+    // or as answer does. Gives what the keypad showed when it came up.
     QString locate(std::initializer_list<Qt::Key> keys)
     {
+        return locate([keys](keybd& keypad) {
+            for (Qt::Key key : keys)
+                QTest::keyClick(keypad.poz, key);
+        });
+    }
+    QString locate(const std::function<void(keybd&)>& answer)
+    {
         QString shown;
-        QTimer::singleShot(0, &w, [&shown, keys] {
+        QTimer::singleShot(0, &w, [&shown, answer] {
             keybd& keypad = keybd::instance();
             EXPECT_TRUE(QTest::qWaitForWindowActive(&keypad));
             shown = keypad.poz->caption;
-            for (Qt::Key key : keys)
-                QTest::keyClick(keypad.poz, key);
+            answer(keypad);
         });
         click(w.locatek);
         return shown;
@@ -77,6 +84,23 @@ TEST_F(MainBoxes, locate_sends_the_time_confirmed_on_the_keypad_and_an_abort_sen
     EXPECT_TRUE(w.locatek->lit);
     EXPECT_EQ(locate({Qt::Key_Return}), "00:12:00:01");
     EXPECT_EQ(sent(), std::vector<std::string>{"F0 7F 7F 06 44 06 01 20 0C 00 01 00 F7"});
+}
+
+TEST_F(MainBoxes, a_window_manager_close_of_the_keypad_ends_the_entry_as_abort_does)
+{
+    openPorts();
+    EXPECT_EQ(locate({Qt::Key_1, Qt::Key_Return}), "00:00:00:00");
+    sent();
+    EXPECT_EQ(locate([](keybd& keypad) {
+                  QTest::keyClick(keypad.poz, Qt::Key_5);
+                  EXPECT_TRUE(closeFromWindowSystem(keypad));
+              }),
+              "00:10:00:00");
+    EXPECT_TRUE(sent().empty());
+    EXPECT_EQ(w.lastlocate, "00:10:00:00");
+    // The next press shows the keypad again, with the last confirmed time.
+    EXPECT_EQ(locate({Qt::Key_Return}), "00:10:00:00");
+    EXPECT_EQ(sent(), std::vector<std::string>{"F0 7F 7F 06 44 06 01 20 0A 00 00 00 F7"});
 }
 
 TEST_F(MainBoxes, play_and_stop_send_their_commands_and_never_light)

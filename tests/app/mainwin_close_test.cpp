@@ -3,8 +3,10 @@
 
 #include "tests/app/mainwin_fixture.h"
 #include "tests/support/filesizelimit.h"
+#include "tests/support/windowsystem.h"
 
 #include <QFile>
+#include <QPointer>
 #include <QTimer>
 
 namespace {
@@ -49,6 +51,46 @@ TEST_F(MainClose, closing_closes_the_ports_window_and_the_keypad_then_saves_and_
     // Gone from the protocol module and the ports layer too.
     fromUnit("F0 7E 7F 24 01 25 01 F7");
     MidiStatus::reportMidiOk(true);
+}
+
+TEST_F(MainClose, a_close_from_the_window_manager_runs_the_close_sequence)
+{
+    mainwin& w = window();
+    ASSERT_NE(midiio::ifExists(), nullptr);
+    EXPECT_TRUE(closeFromWindowSystem(w));
+    settle();
+    EXPECT_EQ(mainwin::ifExists(), nullptr);
+    EXPECT_EQ(midiio::ifExists(), nullptr);
+    EXPECT_EQ(desktop.quits, std::vector<int>{0});
+    EXPECT_NE(ini(), "<missing>");
+}
+
+TEST_F(MainClose, a_close_of_the_ports_window_from_the_window_manager_only_hides_it)
+{
+    mainwin& w = window();
+    openPorts();
+    QPointer<midiio> p = &ports();
+    ASSERT_EQ(w.showmidi->caption, "Show Midi I/O");
+
+    EXPECT_FALSE(closeFromWindowSystem(*p));
+    settle();
+    ASSERT_FALSE(p.isNull());
+    EXPECT_FALSE(p->isVisible());
+    // Stop still reaches the unit, and the key still says MIDI is ready.
+    click(w.kcmd[1]);
+    EXPECT_EQ(sent(), std::vector<std::string>{"F0 7F 7F 06 01 F7"});
+    EXPECT_EQ(w.showmidi->caption, "Show Midi I/O");
+    EXPECT_TRUE(desktop.quits.empty());
+
+    // As after "Hide": the key's first press records the window hidden, the
+    // second shows the same window with its lamps lit.
+    click(w.showmidi);
+    EXPECT_FALSE(p->isVisible());
+    click(w.showmidi);
+    EXPECT_TRUE(p->isVisible());
+    EXPECT_EQ(midiio::ifExists(), p.data());
+    EXPECT_TRUE(p->minopen->lit);
+    EXPECT_TRUE(p->moutopen->lit);
 }
 
 TEST_F(MainClose, a_ports_window_closed_already_is_not_made_again)

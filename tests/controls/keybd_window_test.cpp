@@ -6,6 +6,7 @@
 #include "platform/menuhandlers.h"
 #include "platform/modalshow.h"
 #include "tests/controls/onscreen.h"
+#include "tests/support/windowsystem.h"
 
 #include <QApplication>
 #include <QFocusFrame>
@@ -375,6 +376,8 @@ TEST_F(KeypadWindow, eachWayOfEndingTheEntryReturnsFromTheModalShowWithItsResult
         {"Escape", [](keybd&) { type({Qt::Key_Escape}); }, false},
         {"OK", [](keybd& kb) { QTest::mouseClick(kb.kok, Qt::LeftButton); }, true},
         {"Abort", [](keybd& kb) { QTest::mouseClick(kb.kabort, Qt::LeftButton); }, false},
+        // It has no close box; a window manager's close ends the entry as Abort does.
+        {"window manager's close", [](keybd& kb) { EXPECT_TRUE(closeFromWindowSystem(kb)); }, false},
     };
     for (const Case& c : cases) {
         k->poz->setcaption("12:34:56:07");

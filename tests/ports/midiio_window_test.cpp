@@ -5,6 +5,7 @@
 #include "ports/midithread.h"
 #include "tests/ports/midiio_fixture.h"
 #include "tests/support/filesizelimit.h"
+#include "tests/support/windowsystem.h"
 
 #include "platform/menubar.h"
 
@@ -132,6 +133,50 @@ TEST_F(PortsWindow, a_reference_straight_after_close_gets_a_new_window_that_keep
     EXPECT_TRUE(second->isVisible());
     midisr::cmd7e(0x11);  // still reaches the window that took over
     EXPECT_EQ(rows(second->eListout).value(0), "Output: Long Data F0 7E 7F 11 00 F7 ");
+}
+
+TEST_F(PortsWindow, a_close_from_the_window_manager_hides_the_window_as_hide_does_and_keeps_its_ports)
+{
+    const auto unitOut = service.addSource("Unit Out", "Korva");
+    const auto unitIn = service.addDestination("Unit In", "Korva");
+    QPointer<midiio> w = &window();
+    for (qzkey* lamp : {w->minopen, w->moutopen})
+        QTest::mouseClick(lamp, Qt::LeftButton, {}, QPoint(5, 5));
+    ASSERT_TRUE(w->minopen->lit && w->moutopen->lit);
+    w->setvisible(true);
+    midisr::cmd7e(0x11);
+    const QStringList logged = rows(w->eListout);
+    ASSERT_EQ(logged.value(0), "Output: Long Data F0 7E 7F 11 00 F7 ");
+    service.clearSent();
+    status.calls.clear();
+
+    EXPECT_FALSE(closeFromWindowSystem(*w));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_FALSE(w.isNull());
+    EXPECT_EQ(midiio::ifExists(), w.data());
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_TRUE(w->fvisible);  // as the Hide button leaves it
+    EXPECT_TRUE(w->minopen->lit);
+    EXPECT_TRUE(w->moutopen->lit);
+    EXPECT_EQ(rows(w->eListout), logged);
+    EXPECT_TRUE(status.calls.empty());
+
+    // Hidden, it still sends (without a row) and still logs what arrives.
+    midisr::cmd7e(0x14);
+    ASSERT_EQ(service.sentTo(unitIn).size(), 1u);
+    EXPECT_EQ(service.sentTo(unitIn)[0], (ByteBuffer{0xF0, 0x7E, 0x7F, 0x14, 0x00, 0xF7}));
+    EXPECT_EQ(rows(w->eListout), logged);
+    service.inject(unitOut, ByteBuffer{0x80, 0x40, 0x00});
+    EXPECT_EQ(rows(w->eListin).value(0), "note off: 80 40 00 ");
+    EXPECT_EQ(status.calls, std::vector<std::string>{"midiok true"});
+
+    // Shown again (View > Midi Ports), the same window logs its sends again;
+    // the program's own close still closes it.
+    w->show();
+    midisr::cmd7e(0x11);
+    EXPECT_EQ(rows(w->eListout).size(), logged.size() + 1);
+    EXPECT_TRUE(w->close());
+    EXPECT_EQ(midiio::ifExists(), nullptr);
 }
 
 TEST_F(PortsWindow, the_send_entry_reports_readiness_then_logs_then_sends)
