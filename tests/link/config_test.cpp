@@ -364,7 +364,7 @@ TEST_F(Settings, everyFileThatSavingWritesLoadsBackWhole)
     const auto saved = parray;
     parray.fill("stale");
     config::initconfig(kName.toStdString());
-    EXPECT_EQ(parray, saved);
+    EXPECT_TRUE(parray == saved);  // a megabyte of text: not printed
 
     // A loaded line that grows when its bytes become UTF-8 keeps as many
     // whole characters as fit, and comes back the same after a save.
