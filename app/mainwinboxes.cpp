@@ -65,8 +65,10 @@ void mainwin::Download_Action()
 
 void mainwin::Firmware_Action()
 {
-    if (!midisr::downfw)
-        midisr::initdownfware();
+    // A file that could not be opened leaves the box as it was, so that
+    // another can be chosen.
+    if (!midisr::downfw && midisr::initdownfware() == midisr::FirmwareChoice::refused)
+        return;
     if (midisr::downfw) {
         KReset->setEnabled(false);
         midisr::binsend();

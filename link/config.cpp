@@ -2,6 +2,7 @@
 
 #include "link/qzsr.h"
 #include "platform/appfolder.h"
+#include "platform/regularfile.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -10,6 +11,7 @@
 #include <QString>
 #include <QStringDecoder>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <vector>
@@ -34,23 +36,43 @@ namespace {
 QString path() { return QDir(platform::appFolder()).filePath(QString::fromStdString(filename)); }
 
 // Every element is one line of the file, so a line break inside one would
-// shift every element after it on the next load.
-bool fitsinline(std::string_view s) { return s.find_first_of("\r\n") == std::string_view::npos; }
+// shift every element after it on the next load, and a longer line would come
+// back cut.
+bool fitsinline(std::string_view s)
+{
+    return s.find_first_of("\r\n") == std::string_view::npos && utf8(s).size() <= kMaxLine;
+}
 
+// The UTF-8 form of a line as read, cut to kMaxLine bytes at a character
+// boundary: bytes that are not UTF-8 grow when replaced, and what is loaded
+// must fit in a line when it is saved again.
+std::string element(const QByteArray& line)
+{
+    std::string s = utf8(line.toStdString());
+    if (s.size() > kMaxLine) {
+        std::size_t cut = kMaxLine;
+        while (cut > 0 && (static_cast<unsigned char>(s[cut]) & 0xC0) == 0x80)
+            --cut;
+        s.resize(cut);
+    }
+    return s;
+}
 
 // Splits the file into at most kElements lines ending in LF, CRLF or a lone CR,
-// reading only as far as those lines reach and keeping at most kMaxLine bytes
-// of each.
+// reading only as far as those lines reach and never more than kMaxFile bytes,
+// and keeping at most kMaxLine bytes of each line.
 void load(QFile& file)
 {
     std::vector<char> chunk(64 * 1024);
     QByteArray line;
     int i = 0;
     bool aftercr = false;  // a CR just ended a line; an LF right after it belongs to it
-    while (i < kElements) {
-        const qint64 n = file.read(chunk.data(), static_cast<qint64>(chunk.size()));
+    qint64 left = static_cast<qint64>(kMaxFile);
+    while (i < kElements && left > 0) {
+        const qint64 n = file.read(chunk.data(), std::min(left, static_cast<qint64>(chunk.size())));
         if (n <= 0)
             break;
+        left -= n;
         for (qint64 p = 0; p < n && i < kElements; ++p) {
             const char c = chunk[static_cast<std::size_t>(p)];
             if (aftercr) {
@@ -59,7 +81,7 @@ void load(QFile& file)
                     continue;
             }
             if (c == '\n' || c == '\r') {
-                parray[static_cast<std::size_t>(i++)] = utf8(line.toStdString());
+                parray[static_cast<std::size_t>(i++)] = element(line);
                 line.clear();
                 aftercr = c == '\r';
             } else if (static_cast<std::size_t>(line.size()) < kMaxLine) {
@@ -69,7 +91,7 @@ void load(QFile& file)
     }
     // A last line without a line ending still counts.
     if (i < kElements && !line.isEmpty())
-        parray[static_cast<std::size_t>(i)] = utf8(line.toStdString());
+        parray[static_cast<std::size_t>(i)] = element(line);
 }
 
 }  // namespace
@@ -121,8 +143,8 @@ void initconfig(std::string_view name)
 {
     parray.fill(std::string());
     filename = name;
-    QFile file(path());
-    if (filename.empty() || !file.open(QIODevice::ReadOnly))
+    QFile file;
+    if (filename.empty() || !platform::openRegularFile(file, path()).isEmpty())
         return;
     load(file);
 }
@@ -143,6 +165,11 @@ bool saveconfig(std::string* why)
         text += QByteArray::fromStdString(utf8(e));
         text += '\n';
     }
+    // The new file would take the place of a named pipe or a folder, and
+    // through a link that of a device.
+    const QString notfile = platform::notRegularFile(path());
+    if (!notfile.isEmpty())
+        return fail(notfile);
     QSaveFile file(path());
     if (!file.open(QIODevice::WriteOnly))
         return fail(file.errorString());

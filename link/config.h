@@ -12,9 +12,13 @@ namespace config {
 
 constexpr int kPairs = 128;
 constexpr int kElements = 2 * kPairs;
-// Bytes kept of each line when a file is read; the rest of a longer line is
-// skipped, so memory stays bounded whatever the file holds.
+// Bytes of UTF-8 that a line of the file holds at most: a longer key or value
+// is not stored, and loading keeps this much of a longer line.
 constexpr std::size_t kMaxLine = 4096;
+// Bytes read of a file at most: the longest file that saving writes, every
+// line at its longest with the longest line ending that loading accepts. Time
+// and memory stay bounded whatever the file holds.
+constexpr std::size_t kMaxFile = kElements * (kMaxLine + 2);
 
 // Element 2k is the key of pair k, element 2k + 1 its value.
 extern std::array<std::string, kElements> parray;
@@ -29,13 +33,17 @@ std::int32_t findconfig(std::string_view key);
 std::string getstring(std::string_view key);
 std::int32_t getint(std::string_view key);
 // Stores value under key. Returns false when the key is new and all pairs are
-// taken: no setting is ever overwritten to make room.
+// taken (no setting is ever overwritten to make room), and when either would
+// not come back whole from the file (a line break, more than kMaxLine bytes).
 bool putconfig(std::string_view key, std::string_view value);
 bool putconfig(std::string_view key, std::int32_t value);
 
+// Loads the file only when it is a regular file; anything else (a named pipe,
+// a device, a folder) reads as a missing file.
 void initconfig(std::string_view name);
 // Replaces the file atomically; false (and the old file untouched) on
-// failure, with the reason in *why when given.
+// failure, with the reason in *why when given. Something at the path that is
+// not a regular file is never replaced.
 bool saveconfig(std::string* why = nullptr);
 // Where the file is: filename in the application's folder.
 std::string filepath();

@@ -3,26 +3,27 @@
 #include "link/midisr_targets.h"
 #include "link/qzsr.h"
 #include "platform/desktop.h"
+#include "platform/regularfile.h"
 
 #include <QFileInfo>
 
 namespace midisr {
 
-void initdownfware()
+FirmwareChoice initdownfware()
 {
     sentlen = 0;
     const std::optional<QString> path = qzsr::openbinfile();
     if (!path) {
         downfw = false;
-        return;
+        return FirmwareChoice::cancelled;
     }
-    auto file = std::make_unique<QFile>(*path);
-    if (!file->open(QIODevice::ReadOnly)) {
-        // Nothing is sent from a file that is not open.
-        downfw = false;
-        platform::desktop().showMessage(QStringLiteral("Couldn't open the firmware file %1: %2")
-                                            .arg(*path, file->errorString()));
-        return;
+    // Only a regular file has an end that a download reaches: a named pipe
+    // would freeze the program in the open, a device would end at once.
+    auto file = std::make_unique<QFile>();
+    const QString why = platform::openRegularFile(*file, *path);
+    if (!why.isEmpty()) {
+        platform::desktop().showMessage(QStringLiteral("Couldn't open the firmware file %1: %2").arg(*path, why));
+        return FirmwareChoice::refused;
     }
     if (MainView* main = mainTarget()) {
         main->descClear();
@@ -31,6 +32,7 @@ void initdownfware()
     }
     stream = std::move(file);
     downfw = true;
+    return FirmwareChoice::chosen;
 }
 
 void binsend()

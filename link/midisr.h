@@ -62,7 +62,12 @@ void parseMTC(std::uint8_t ch);
 void parsemidistr(std::string_view s);
 
 // Firmware download.
-void initdownfware();
+enum class FirmwareChoice {
+    chosen,     // the file is open and downfw is set
+    cancelled,  // the dialog was cancelled: downfw is cleared
+    refused,    // the file is not one to send, and the user was told why
+};
+FirmwareChoice initdownfware();
 void binsend();
 
 }  // namespace midisr

@@ -4,6 +4,7 @@
 #include "platform/desktop.h"
 #include "platform/numeric.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <array>
@@ -229,13 +230,25 @@ void appendhex(std::string& out, std::span<const std::uint8_t> bytes)
     }
 }
 
+namespace {
+
+// On this desktop firmware files live in the user's own Documents folder. The
+// dialog takes a folder that is not there for a file name to fill in, so
+// without one it starts in the home folder.
+QString firmwarefolder()
+{
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return QFileInfo(documents).isDir() ? documents : QDir::homePath();
+}
+
+}  // namespace
+
 std::optional<QString> openbinfile()
 {
     const auto chosen = platform::desktop().chooseFile(
         QStringLiteral("Select a Bin file"),
         platform::FileType{QStringLiteral("binary"), QStringLiteral("BIN "), QStringLiteral("bin")},
-        // On this desktop firmware files live in the user's own Documents folder.
-        QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+        firmwarefolder());
     if (!chosen || chosen->isEmpty())
         return std::nullopt;
     return chosen;
@@ -248,8 +261,11 @@ void openpdffile()
         platform::FileType{QStringLiteral("PDFfile"), QStringLiteral("PDF "), QStringLiteral("pdf")},
         platform::appFolder());
     // The file may have gone between the dialog and now.
-    if (chosen && !chosen->isEmpty() && QFileInfo(*chosen).isFile())
-        platform::desktop().openWithViewer(*chosen);
+    if (!chosen || chosen->isEmpty() || !QFileInfo(*chosen).isFile())
+        return;
+    const QString why = platform::desktop().openWithViewer(*chosen);
+    if (!why.isEmpty())
+        platform::desktop().showMessage(QStringLiteral("Couldn't open %1: %2").arg(*chosen, why));
 }
 
 }  // namespace qzsr

@@ -53,7 +53,8 @@ void appendhex(std::string& out, std::span<const std::uint8_t> bytes);
 
 // Firmware file chooser: the chosen file's path, or none when cancelled.
 std::optional<QString> openbinfile();
-// Manual chooser: opens the chosen PDF with the system's viewer.
+// Manual chooser: opens the chosen PDF with the system's viewer, or tells the
+// user why it could not.
 void openpdffile();
 
 }  // namespace qzsr

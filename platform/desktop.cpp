@@ -9,7 +9,7 @@ public:
     {
         return std::nullopt;
     }
-    bool openWithViewer(const QString&) override { return false; }
+    QString openWithViewer(const QString&) override { return QStringLiteral("there is no desktop"); }
     void showMessage(const QString&) override {}
     void quit(int) override {}
 };

@@ -20,7 +20,9 @@ public:
     virtual ~Desktop() = default;
     virtual std::optional<QString> chooseFile(const QString& title, const FileType& type,
                                               const QString& initialFolder) = 0;
-    virtual bool openWithViewer(const QString& path) = 0;
+    // Starts the system's viewer on the file; why it could not, empty when
+    // it was started.
+    virtual QString openWithViewer(const QString& path) = 0;
     virtual void showMessage(const QString& text) = 0;
     // Asks the application to quit with exitCode once control is back in the
     // event loop (also when the loop has not started yet).

@@ -1,10 +1,11 @@
 #include "qtdesktop.h"
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QFileDialog>
 #include <QMessageBox>
-#include <QUrl>
+#include <QMimeDatabase>
+#include <QProcess>
+#include <QStandardPaths>
 
 #include <utility>
 
@@ -23,9 +24,42 @@ std::optional<QString> QtDesktop::chooseFile(const QString& title, const FileTyp
     return path;
 }
 
-bool QtDesktop::openWithViewer(const QString& path)
+namespace {
+
+// The desktop file of the program set up to open files of this type, empty
+// when there is none; nullopt when that can't be told.
+std::optional<QString> defaultViewer(const QMimeType& type)
 {
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    const QString xdgMime = QStandardPaths::findExecutable(QStringLiteral("xdg-mime"));
+    if (xdgMime.isEmpty())
+        return std::nullopt;
+    QProcess query;
+    query.start(xdgMime, {QStringLiteral("query"), QStringLiteral("default"), type.name()});
+    // It only reads the desktop's settings; the wait is bounded all the same.
+    if (!query.waitForFinished(5000)) {
+        query.kill();
+        query.waitForFinished();
+        return std::nullopt;
+    }
+    if (query.exitStatus() != QProcess::NormalExit || query.exitCode() != 0)
+        return std::nullopt;
+    return QString::fromLocal8Bit(query.readAllStandardOutput()).trimmed();
+}
+
+}  // namespace
+
+QString QtDesktop::openWithViewer(const QString& path)
+{
+    const QString xdgOpen = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    if (xdgOpen.isEmpty())
+        return QStringLiteral("no program to open files with was found (xdg-open is not installed)");
+    const QMimeType type = QMimeDatabase().mimeTypeForFile(path);
+    if (const std::optional<QString> viewer = defaultViewer(type); viewer && viewer->isEmpty())
+        return QStringLiteral("no program is set up to open %1 files (%2)").arg(type.comment(), type.name());
+    // Detached: the viewer runs on after this program ends.
+    if (!QProcess::startDetached(xdgOpen, {path}))
+        return QStringLiteral("xdg-open could not be started");
+    return QString();
 }
 
 void QtDesktop::showMessage(const QString& text)

@@ -8,7 +8,7 @@
 
 namespace platform {
 
-// The desktop on Qt Widgets: QFileDialog, QDesktopServices and QMessageBox.
+// The desktop on Qt Widgets: QFileDialog, xdg-open and QMessageBox.
 // Quitting runs the close handler (the application's close event) inside the
 // running event loop, so that its dialogs still show, and then ends the loop.
 class QtDesktop final : public Desktop {
@@ -17,7 +17,9 @@ public:
 
     std::optional<QString> chooseFile(const QString& title, const FileType& type,
                                       const QString& initialFolder) override;
-    bool openWithViewer(const QString& path) override;
+    // Asks xdg-open, as Qt would, but first finds out whether it can: once
+    // started, it reports a failure only on its standard error.
+    QString openWithViewer(const QString& path) override;
     void showMessage(const QString& text) override;
     void quit(int exitCode) override;
 

@@ -55,7 +55,7 @@ public:
     {
         return answer;
     }
-    bool openWithViewer(const QString&) override { return false; }
+    QString openWithViewer(const QString&) override { return QStringLiteral("no viewer in this test"); }
     void showMessage(const QString& text) override { messages << text; }
     void quit(int exitCode) override { application_.quit(exitCode); }
 

@@ -4,12 +4,19 @@
 #include "tests/app/mainwin_fixture.h"
 
 #include "platform/menuhandlers.h"
+#include "platform/qtdesktop.h"
+#include "tests/support/hangguard.h"
+#include "tests/support/notafile.h"
+#include "tests/support/privatehome.h"
 #include "tests/support/windowsystem.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
 
@@ -260,6 +267,90 @@ TEST_F(MainBoxes, the_download_box_moves_through_its_states)
     EXPECT_EQ(sent(), std::vector<std::string>{"F0 7E 7F 04 00 F7"});
     EXPECT_EQ(state(), "select reset");
     EXPECT_EQ(w.DCount->text(), "60");
+}
+
+TEST_F(MainBoxes, a_firmware_file_that_is_not_regular_leaves_the_download_box_as_it_was)
+{
+    openPorts();
+    // A finished download leaves its rows and its count.
+    click(w.Download);
+    desktop.answer = firmware(QByteArray(30, '\x11'));
+    click(w.Firmware);
+    fromUnit(kAck);
+    fromUnit(kAck);
+    ASSERT_FALSE(midisr::downfw);
+    const QStringList desc = rows(w.Desc);
+    ASSERT_EQ(desc.size(), 2);
+    ASSERT_EQ(w.DCount->text(), "30");
+    sent();
+
+    struct Case {
+        const char* what;
+        std::function<bool(const QString&)> make;
+    };
+    const Case cases[] = {
+        {"a named pipe with no writer", makeFifo},
+        {"a link to /dev/zero", [](const QString& p) { return makeLink(p, "/dev/zero"); }},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        const QString path = QDir(folder.path()).filePath(QStringLiteral("case%1.bin").arg(n++));
+        ASSERT_TRUE(c.make(path)) << c.what;
+        desktop.answer = path;
+        desktop.messages.clear();
+        {
+            const HangGuard guard(std::string("Select File on ") + c.what);
+            click(w.Firmware);
+        }
+        ASSERT_EQ(desktop.messages.size(), 1) << c.what;
+        EXPECT_TRUE(desktop.messages[0].startsWith("Couldn't open the firmware file " + path + ": "))
+            << desktop.messages[0].toStdString();
+        EXPECT_TRUE(desktop.messages[0].endsWith(", not a regular file")) << desktop.messages[0].toStdString();
+        EXPECT_TRUE(w.Firmware->isEnabled()) << c.what;
+        EXPECT_TRUE(w.KReset->isEnabled()) << c.what;
+        EXPECT_FALSE(midisr::downfw) << c.what;
+        EXPECT_EQ(rows(w.Desc), desc) << c.what;
+        EXPECT_EQ(w.DCount->text(), "30") << c.what;
+        EXPECT_TRUE(sent().empty()) << c.what;
+    }
+
+    // Another file can be chosen at once.
+    desktop.answer = firmware(QByteArray(3, '\x11'));
+    click(w.Firmware);
+    EXPECT_EQ(sent(), std::vector<std::string>{"F0 7E 7F 04 03 11 11 11 00 F7"});
+    EXPECT_EQ(w.DCount->text(), "3");
+}
+
+TEST_F(MainBoxes, the_firmware_dialog_opens_in_documents_or_else_at_home_with_no_file_name_typed)
+{
+    const PrivateHome home;
+    ASSERT_TRUE(home.valid());
+    platform::QtDesktop qt;
+    platform::setDesktop(&qt);
+    struct Restore {
+        ScriptedDesktop& scripted;
+        ~Restore() { platform::setDesktop(&scripted); }
+    } restore{desktop};
+    for (bool documents : {false, true}) {
+        if (documents) {
+            ASSERT_TRUE(QDir(home.path()).mkdir("Documents"));
+        }
+        QString shown = "<no dialog>";
+        QString typed = "<no name field>";
+        QTimer::singleShot(0, &w, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            shown = dialog->directory().absolutePath();
+            if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+                typed = name->text();
+            dialog->reject();
+        });
+        click(w.Download);
+        click(w.Firmware);
+        EXPECT_EQ(shown, documents ? home.filePath("Documents") : home.path());
+        EXPECT_EQ(typed, "") << documents;
+    }
 }
 
 TEST_F(MainBoxes, nothing_the_unit_sends_can_make_the_window_fail)

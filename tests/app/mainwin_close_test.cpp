@@ -3,11 +3,16 @@
 
 #include "tests/app/mainwin_fixture.h"
 #include "tests/support/filesizelimit.h"
+#include "tests/support/hangguard.h"
+#include "tests/support/notafile.h"
 #include "tests/support/windowsystem.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QPointer>
 #include <QTimer>
+
+#include <functional>
 
 namespace {
 
@@ -116,7 +121,7 @@ TEST_F(MainClose, a_failing_settings_write_is_reported_keeps_the_old_file_and_st
     }
     mainwin& w = window();
     // A file size limit makes the write fail, also for root.
-    config::putconfig("big", std::string(64 * 1024, 'x'));
+    config::putconfig("big", std::string(config::kMaxLine, 'x'));
     bool closed = false;
     {
         const FileSizeLimit limit(4096);
@@ -132,4 +137,37 @@ TEST_F(MainClose, a_failing_settings_write_is_reported_keeps_the_old_file_and_st
     EXPECT_EQ(desktop.quits, std::vector<int>{0});
     EXPECT_EQ(ini(), "midiin\nOld\n");
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{"zovodod.ini"});
+}
+
+TEST_F(MainClose, settings_that_are_not_a_regular_file_open_as_missing_and_are_not_replaced_at_close)
+{
+    struct Case {
+        const char* what;
+        std::function<bool(const QString&)> make;
+    };
+    const Case cases[] = {
+        {"a named pipe with no writer", makeFifo},
+        {"a link to a device that never ends",
+         [](const QString& p) { return makeZeroNode(p + ".dev") && makeLink(p, p + ".dev"); }},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(c.make(iniPath())) << c.what;
+        desktop.messages.clear();
+        desktop.quits.clear();
+        {
+            const HangGuard guard(std::string("opening and closing the window with ") + c.what);
+            mainwin& w = window();
+            EXPECT_EQ(config::parray, decltype(config::parray){}) << c.what;
+            EXPECT_TRUE(w.close()) << c.what;
+            settle();
+        }
+        ASSERT_EQ(desktop.messages.size(), 1) << c.what;
+        EXPECT_TRUE(desktop.messages[0].startsWith("Couldn't save the settings to " + iniPath() + ": it is a "))
+            << desktop.messages[0].toStdString();
+        EXPECT_TRUE(desktop.messages[0].endsWith(", not a regular file")) << desktop.messages[0].toStdString();
+        EXPECT_EQ(desktop.quits, std::vector<int>{0}) << c.what;
+        EXPECT_FALSE(QFileInfo(iniPath()).isFile()) << c.what;
+        EXPECT_FALSE(QFileInfo(iniPath() + ".dev").isFile()) << c.what;
+        ASSERT_TRUE(QFile::remove(iniPath())) << c.what;
+    }
 }

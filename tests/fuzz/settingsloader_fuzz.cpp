@@ -29,9 +29,10 @@ void check(bool ok)
         std::abort();
 }
 
+// What saving can write as one line and loading reads back whole.
 bool oneutf8line(const std::string& s)
 {
-    return s.find_first_of("\r\n") == std::string::npos && config::utf8(s) == s;
+    return s.find_first_of("\r\n") == std::string::npos && config::utf8(s) == s && s.size() <= config::kMaxLine;
 }
 
 }  // namespace

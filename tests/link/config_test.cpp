@@ -2,6 +2,8 @@
 
 #include "platform/appfolder.h"
 #include "tests/support/filesizelimit.h"
+#include "tests/support/hangguard.h"
+#include "tests/support/notafile.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,6 +11,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -62,6 +66,18 @@ QByteArray filewith(const std::vector<const char*>& lines)
     for (std::size_t i = lines.size(); i < config::kElements; ++i)
         text += '\n';
     return text;
+}
+
+// Bytes this process has read so far, from any file.
+long long bytesRead()
+{
+    std::ifstream io("/proc/self/io");
+    std::string field;
+    long long n = -1;
+    while (io >> field >> n)
+        if (field == "rchar:")
+            return n;
+    return -1;
 }
 
 // ---- lookup and store ----
@@ -258,8 +274,13 @@ TEST_F(Settings, loadingReadsAtMost256Lines)
     EXPECT_FALSE(readfile().contains("line256"));
 }
 
-TEST_F(Settings, aLineOf100MbKeepsItsFirst4kBAndLoadsInBoundedMemory)
+TEST_F(Settings, aLineOf100MbKeepsItsFirst4kBAndLoadsInBoundedMemoryAndReading)
 {
+    // A line longer than a line can hold, followed by one more.
+    load(QByteArray(3 * config::kMaxLine, 'v') + "\nkey\n");
+    EXPECT_EQ(parray[0], std::string(config::kMaxLine, 'v'));
+    EXPECT_EQ(parray[1], "key");
+
     {
         QFile f(path());
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -270,13 +291,91 @@ TEST_F(Settings, aLineOf100MbKeepsItsFirst4kBAndLoadsInBoundedMemory)
     }
     rusage before{};
     getrusage(RUSAGE_SELF, &before);
+    const long long readBefore = bytesRead();
     config::initconfig(kName.toStdString());
+    const long long read = bytesRead() - readBefore;
     rusage after{};
     getrusage(RUSAGE_SELF, &after);
     EXPECT_EQ(parray[0], std::string(config::kMaxLine, 'v'));
-    EXPECT_EQ(parray[1], "key");
+    // No file that saving writes reaches that far: loading stops before.
+    EXPECT_EQ(parray[1], "");
+    ASSERT_GE(readBefore, 0);
+    EXPECT_LE(read, static_cast<long long>(config::kMaxFile) + 64 * 1024);
     // ru_maxrss is the peak, in kB: the file never sits in memory.
     EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 32 * 1024);
+}
+
+TEST_F(Settings, onlyARegularFileIsReadAndAnythingElseLoadsAsAMissingFileAtOnce)
+{
+    const QString fifo = QDir(dir.path()).filePath("pipe");
+    ASSERT_TRUE(makeFifo(fifo));
+    const QString regular = QDir(dir.path()).filePath("regular");
+    {
+        QFile f(regular);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("midiout\nB\n");
+    }
+    struct Case {
+        const char* what;
+        std::function<bool(const QString&)> make;
+        const char* first;  // element 0 after loading
+    };
+    const Case cases[] = {
+        {"a named pipe with no writer", makeFifo, ""},
+        {"a link to /dev/zero", [](const QString& p) { return makeLink(p, "/dev/zero"); }, ""},
+        {"a link to a named pipe", [&](const QString& p) { return makeLink(p, fifo); }, ""},
+        {"a link to a regular file", [&](const QString& p) { return makeLink(p, regular); }, "midiout"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        const std::string name = "case" + std::to_string(n++) + ".ini";
+        ASSERT_TRUE(c.make(QDir(dir.path()).filePath(QString::fromStdString(name)))) << c.what;
+        config::putconfig("midiin", "A");
+        {
+            const HangGuard guard(std::string("loading ") + c.what);
+            config::initconfig(name);
+        }
+        EXPECT_EQ(parray[0], c.first) << c.what;
+        EXPECT_EQ(parray[2], "") << c.what;
+        EXPECT_EQ(config::filename, name) << c.what;
+    }
+}
+
+TEST_F(Settings, everyFileThatSavingWritesLoadsBackWhole)
+{
+    // What would not fit in a line of the file is not stored.
+    EXPECT_FALSE(config::putconfig("k", std::string(config::kMaxLine + 1, 'v')));
+    EXPECT_FALSE(config::putconfig(std::string(config::kMaxLine + 1, 'k'), "v"));
+    // Saved as U+FFFD, three bytes each.
+    EXPECT_FALSE(config::putconfig("k", std::string(config::kMaxLine / 2, '\xFF')));
+    EXPECT_EQ(parray, decltype(parray){});
+
+    // The longest file: every key and value at the longest a line holds.
+    for (int i = 0; i < config::kPairs; ++i) {
+        std::string key = std::to_string(i);
+        key.resize(config::kMaxLine, 'k');
+        std::string value;
+        while (value.size() < config::kMaxLine)
+            value += "\xC3\xA4";  // ä
+        ASSERT_TRUE(config::putconfig(key, value)) << i;
+    }
+    ASSERT_TRUE(config::saveconfig());
+    EXPECT_EQ(QFileInfo(path()).size(), config::kElements * (config::kMaxLine + 1));
+    const auto saved = parray;
+    parray.fill("stale");
+    config::initconfig(kName.toStdString());
+    EXPECT_TRUE(parray == saved);  // a megabyte of text: not printed
+
+    // A loaded line that grows when its bytes become UTF-8 keeps as many
+    // whole characters as fit, and comes back the same after a save.
+    load(QByteArray(2000, '\xFF') + "\nvalue\n");
+    EXPECT_EQ(parray[0].size(), config::kMaxLine / 3 * 3);
+    EXPECT_EQ(parray[0].substr(0, 3), "\xEF\xBF\xBD");
+    EXPECT_EQ(parray[1], "value");
+    const auto loaded = parray;
+    ASSERT_TRUE(config::saveconfig());
+    config::initconfig(kName.toStdString());
+    EXPECT_EQ(parray, loaded);
 }
 
 TEST_F(Settings, aMissingOrUnreadableFileLeavesTheTableEmpty)
@@ -365,6 +464,60 @@ TEST_F(Settings, aSaveThatCannotCreateTheFileFailsAndLeavesWhatIsThere)
     EXPECT_EQ(f.readAll(), "keep me");
 }
 
+TEST_F(Settings, aSaveWhereSomethingElseThanARegularFileStandsFailsAndLeavesItThere)
+{
+    struct Case {
+        const char* what;
+        std::function<bool(const QString&)> make;
+        const char* why;  // what saving there answers; null: only its ending is known
+    };
+    const Case cases[] = {
+        {"a named pipe", makeFifo, "it is a named pipe, not a regular file"},
+        {"a link to a device",
+         [this](const QString& p) { return makeZeroNode(path() + ".dev") && makeLink(p, path() + ".dev"); },
+         nullptr},
+    };
+    config::putconfig("a", "1");
+    for (const Case& c : cases) {
+        ASSERT_TRUE(c.make(path())) << c.what;
+        const QFileInfo before(path());
+        std::string why;
+        {
+            const HangGuard guard(std::string("saving over ") + c.what);
+            EXPECT_FALSE(config::saveconfig(&why)) << c.what;
+        }
+        if (c.why)
+            EXPECT_EQ(why, c.why);
+        else
+            EXPECT_TRUE(QString::fromStdString(why).endsWith(", not a regular file")) << why;
+        // Still there, as it was: a link still a link, to something that is not a file.
+        const QFileInfo after(path());
+        EXPECT_TRUE(after.exists() || after.isSymLink()) << c.what;
+        EXPECT_FALSE(after.isFile()) << c.what;
+        EXPECT_EQ(after.isSymLink(), before.isSymLink()) << c.what;
+        EXPECT_FALSE(QFileInfo(path() + ".dev").isFile()) << c.what;
+        ASSERT_TRUE(QFile::remove(path())) << c.what;
+    }
+}
+
+TEST_F(Settings, savingThroughALinkWritesTheFileItPointsAtAndKeepsTheLink)
+{
+    const QString target = QDir(dir.path()).filePath("real.ini");
+    {
+        QFile f(target);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("old\n");
+    }
+    ASSERT_TRUE(makeLink(path(), target));
+    config::putconfig("a", "1");
+    ASSERT_TRUE(config::saveconfig());
+    EXPECT_TRUE(QFileInfo(path()).isSymLink());
+    EXPECT_EQ(readfile(), filewith({"a", "1"}));
+    QFile f(target);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), filewith({"a", "1"}));
+}
+
 TEST_F(Settings, aSaveThatFailsWhileWritingKeepsThePreviousFileWhole)
 {
     config::putconfig("midiin", "A");
@@ -372,7 +525,7 @@ TEST_F(Settings, aSaveThatFailsWhileWritingKeepsThePreviousFileWhole)
     const QByteArray old = readfile();
 
     // A file size limit makes the write itself fail, also for root.
-    config::putconfig("big", std::string(64 * 1024, 'x'));
+    config::putconfig("big", std::string(config::kMaxLine, 'x'));
     bool ok = true;
     {
         const FileSizeLimit limit(4096);

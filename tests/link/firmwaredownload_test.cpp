@@ -1,5 +1,7 @@
 #include "link/midisr.h"
 #include "link/qzsr.h"
+#include "tests/support/hangguard.h"
+#include "tests/support/notafile.h"
 #include "tests/support/recordingviews.h"
 #include "tests/support/scripteddesktop.h"
 
@@ -7,6 +9,10 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <functional>
+#include <unistd.h>
 
 namespace {
 
@@ -162,6 +168,52 @@ TEST_F(FirmwareDownload, a_file_that_cannot_be_opened_starts_nothing_and_says_wh
     EXPECT_TRUE(views.sent.empty());
     ASSERT_EQ(desktop.messages.size(), 1);
     EXPECT_TRUE(desktop.messages[0].contains("gone.bin"));
+}
+
+TEST_F(FirmwareDownload, only_a_regular_file_starts_a_download_and_anything_else_is_named_with_why)
+{
+    const QString held = dir.filePath("held.bin");
+    ASSERT_TRUE(makeFifo(held));
+    // A writer that never writes: a plain open no longer waits, and the pipe
+    // has no bytes yet.
+    const int writer = ::open(QFile::encodeName(held).constData(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(writer, 0);
+    struct Case {
+        const char* what;
+        std::function<bool(const QString&)> make;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"a named pipe with no writer", makeFifo, "it is a named pipe, not a regular file"},
+        {"a named pipe that a writer holds open", [&](const QString& p) { return makeLink(p, held); },
+         "it is a named pipe, not a regular file"},
+        {"a link to /dev/zero", [](const QString& p) { return makeLink(p, "/dev/zero"); },
+         "it is a device, not a regular file"},
+        {"a folder", [](const QString& p) { return QDir().mkdir(p); }, "it is a folder, not a regular file"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        const QString path = dir.filePath(QStringLiteral("case%1.bin").arg(n++));
+        ASSERT_TRUE(c.make(path)) << c.what;
+        desktop.messages.clear();
+        desktop.answer = path;
+        midisr::FirmwareChoice choice{};
+        {
+            const HangGuard guard(std::string("choosing ") + c.what);
+            choice = midisr::initdownfware();
+            if (midisr::downfw)
+                midisr::binsend();
+        }
+        EXPECT_EQ(choice, midisr::FirmwareChoice::refused) << c.what;
+        EXPECT_FALSE(midisr::downfw) << c.what;
+        midisr::parsemidimb3(ack);
+        EXPECT_TRUE(views.sent.empty()) << c.what;
+        EXPECT_EQ(desktop.messages, QStringList{"Couldn't open the firmware file " + path + ": " + c.why}) << c.what;
+    }
+    ::close(writer);
+    // Neither the description nor the count nor "Reset" was touched.
+    for (const std::string& c : views.calls)
+        EXPECT_EQ(c.rfind("row", 0), 0u) << c;
 }
 
 TEST_F(FirmwareDownload, a_new_choice_starts_again_from_byte_zero)

@@ -1,6 +1,7 @@
 #include "link/qzsr.h"
 
 #include "platform/appfolder.h"
+#include "tests/support/privatehome.h"
 #include "tests/support/scripteddesktop.h"
 
 #include <QDir>
@@ -316,6 +317,9 @@ TEST(Hex, appendhexAddsEveryByteAfterWhatIsThere)
 
 TEST(Openbinfile, asksForABinFileInDocumentsAndGivesTheChoice)
 {
+    const PrivateHome home;
+    ASSERT_TRUE(home.valid());
+    ASSERT_TRUE(QDir(home.path()).mkdir("Documents"));
     ScriptedDesktop desk;
     desk.answer = QStringLiteral("/tmp/some.bin");
     EXPECT_EQ(qzsr::openbinfile(), QStringLiteral("/tmp/some.bin"));
@@ -325,8 +329,25 @@ TEST(Openbinfile, asksForABinFileInDocumentsAndGivesTheChoice)
     EXPECT_EQ(d.type.name, "binary");
     EXPECT_EQ(d.type.macType, "BIN ");
     EXPECT_EQ(d.type.extension, "bin");
+    EXPECT_EQ(d.initialFolder, home.filePath("Documents"));
     EXPECT_EQ(d.initialFolder, QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
     EXPECT_TRUE(desk.viewed.isEmpty());
+}
+
+TEST(Openbinfile, startsInTheHomeFolderWhenThereIsNoDocumentsFolder)
+{
+    const PrivateHome home;
+    ASSERT_TRUE(home.valid());
+    ScriptedDesktop desk;
+    // A file of that name is no folder either.
+    for (bool fileInTheWay : {false, true}) {
+        if (fileInTheWay) {
+            QFile f(home.filePath("Documents"));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        }
+        qzsr::openbinfile();
+        EXPECT_EQ(desk.dialogs.back().initialFolder, home.path()) << fileInTheWay;
+    }
 }
 
 TEST(Openbinfile, givesNoneWhenCancelled)
@@ -373,6 +394,17 @@ TEST_F(Openpdffile, asksForAPdfInTheAppFolderAndOpensTheChosenFileWithTheViewer)
     EXPECT_EQ(d.type.extension, "pdf");
     EXPECT_EQ(d.initialFolder, dir.path());
     EXPECT_EQ(desk.viewed, QStringList{*desk.answer});
+    EXPECT_TRUE(desk.messages.isEmpty());
+}
+
+TEST_F(Openpdffile, tellsTheUserWhenTheViewerCannotOpenTheFileAndWhy)
+{
+    desk.answer = makepdf("manual.pdf");
+    desk.viewerError = QStringLiteral("no program is set up to open PDF document files (application/pdf)");
+    qzsr::openpdffile();
+    EXPECT_EQ(desk.viewed, QStringList{*desk.answer});
+    EXPECT_EQ(desk.messages, QStringList{"Couldn't open " + *desk.answer
+                                         + ": no program is set up to open PDF document files (application/pdf)"});
 }
 
 TEST_F(Openpdffile, doesNothingWhenCancelledOrWhenTheFileIsGone)

@@ -11,10 +11,10 @@ std::optional<QString> ScriptedDesktop::chooseFile(const QString& title,
     return answer;
 }
 
-bool ScriptedDesktop::openWithViewer(const QString& path)
+QString ScriptedDesktop::openWithViewer(const QString& path)
 {
     viewed << path;
-    return viewerOpens;
+    return viewerError;
 }
 
 void ScriptedDesktop::showMessage(const QString& text) { messages << text; }

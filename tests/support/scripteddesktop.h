@@ -12,7 +12,7 @@ public:
     ~ScriptedDesktop() override;  // and uninstalls
 
     std::optional<QString> answer;  // what the next file dialog returns
-    bool viewerOpens = true;
+    QString viewerError;  // what the viewer answers: empty when it opens the file
 
     struct Dialog {
         QString title;
@@ -26,7 +26,7 @@ public:
 
     std::optional<QString> chooseFile(const QString& title, const platform::FileType& type,
                                       const QString& initialFolder) override;
-    bool openWithViewer(const QString& path) override;
+    QString openWithViewer(const QString& path) override;
     void showMessage(const QString& text) override;
     void quit(int exitCode) override;
 };
