@@ -1,6 +1,7 @@
 #include "controls/trackarmf.h"
 
 #include "controls/recpanel.h"
+#include "platform/windowmanagerhints.h"
 
 trackarmf::trackarmf(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
@@ -9,6 +10,7 @@ trackarmf::trackarmf(QWidget* parent)
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("TrackArm Cmds"));
     setFixedSize(228, 281);
+    platform::keepWindowManagerHints(*this);
 
     recpanel1 = new recpanel(this);
     recpanel1->showarec = true;

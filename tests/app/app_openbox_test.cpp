@@ -114,12 +114,14 @@ TEST_F(UnderOpenbox, each_window_asks_the_window_manager_for_only_the_buttons_it
     for (const char* action : {"_NET_WM_ACTION_RESIZE", "_NET_WM_ACTION_MAXIMIZE_HORZ", "_NET_WM_ACTION_MAXIMIZE_VERT"})
         EXPECT_FALSE(keypadActions.contains(QLatin1String(action))) << action;
 
-    // The track-arm window keeps its close box.
+    // The track-arm window keeps its close and minimise boxes; it is not resizable.
     item("ViewTrackArm").trigger();
     trackarmf& arm = trackarmf::instance();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&arm));
     picture(arm, "trackarm");
-    EXPECT_THAT(motifHints(arm), ::testing::HasSubstr("close;"));
+    EXPECT_EQ(motifHints(arm), "functions: move minimize close; decorations: border title menu minimize");
+    for (const char* action : {"_NET_WM_ACTION_RESIZE", "_NET_WM_ACTION_MAXIMIZE_HORZ", "_NET_WM_ACTION_MAXIMIZE_VERT"})
+        EXPECT_FALSE(allowedActions(arm).contains(QLatin1String(action))) << action;
 }
 
 TEST_F(ApplicationOverJack, a_close_of_the_ports_window_through_openbox_hides_it_and_stop_still_reaches_the_unit)
