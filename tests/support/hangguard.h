@@ -9,6 +9,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 
 // Ends the test program as a failure when the scope it guards is not left in
 // time: a call that would block for ever (an open that waits for a writer, a
