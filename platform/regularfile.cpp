@@ -29,12 +29,21 @@ QString kindOf(mode_t mode)
 
 QString openRegularFile(QFile& file, const QString& path)
 {
-    // Without O_NONBLOCK, opening a named pipe waits for a writer.
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    const QByteArray name = QFile::encodeName(path);
+    // Opening a device can act on it (a tape rewinds, a modem line drops), so
+    // its kind is learnt from the path first and only a regular file is opened.
+    struct stat st {};
+    if (::stat(name.constData(), &st) != 0)
+        return lastError();
+    QString why = kindOf(st.st_mode);
+    if (!why.isEmpty())
+        return why;
+    // O_NONBLOCK: a named pipe put in its place meanwhile must not wait for a
+    // writer; the kind is checked again on what was opened.
+    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0)
         return lastError();
-    struct stat st {};
-    QString why = ::fstat(fd, &st) == 0 ? kindOf(st.st_mode) : lastError();
+    why = ::fstat(fd, &st) == 0 ? kindOf(st.st_mode) : lastError();
     if (why.isEmpty()) {
         // Reads go on as they do on any regular file.
         const int flags = ::fcntl(fd, F_GETFL);

@@ -6,10 +6,10 @@
 namespace platform {
 
 // Opens path into file for reading, but only when it is a regular file (a
-// link is followed to what it points at). A named pipe without a writer, a
-// device or a folder is refused without blocking and without reading from it;
-// the type is checked on the opened file itself, so nothing can be put in its
-// place in between. Returns why it could not be opened, empty on success.
+// link is followed to what it points at). A named pipe, a device or a folder
+// is refused without being opened; the kind is checked once more on the
+// opened file, so something put in the file's place in between is refused
+// too, without blocking. Returns why it could not be opened, empty on success.
 QString openRegularFile(QFile& file, const QString& path);
 
 // Why what stands at path is not a regular file (a link is followed), or

@@ -21,3 +21,10 @@ inline bool makeZeroNode(const QString& path)
 {
     return ::mknod(QFile::encodeName(path).constData(), S_IFCHR | 0600, makedev(1, 5)) == 0 || makeFifo(path);
 }
+
+// A node of /dev/null's device, which opens without effect; false where
+// nodes can't be made (no root).
+inline bool makeNullNode(const QString& path)
+{
+    return ::mknod(QFile::encodeName(path).constData(), S_IFCHR | 0600, makedev(1, 3)) == 0;
+}
