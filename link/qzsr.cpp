@@ -3,6 +3,7 @@
 #include "platform/appfolder.h"
 #include "platform/desktop.h"
 #include "platform/numeric.h"
+#include "platform/regularfile.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -260,10 +261,16 @@ void openpdffile()
         QStringLiteral("Select a pdf file"),
         platform::FileType{QStringLiteral("PDFfile"), QStringLiteral("PDF "), QStringLiteral("pdf")},
         platform::appFolder());
-    // The file may have gone between the dialog and now.
-    if (!chosen || chosen->isEmpty() || !QFileInfo(*chosen).isFile())
+    if (!chosen || chosen->isEmpty())
         return;
-    const QString why = platform::desktop().openWithViewer(*chosen);
+    // The file may have gone between the dialog and now.
+    const QFileInfo info(*chosen);
+    if (!info.exists() || info.isDir())
+        return;
+    // A viewer would wait on a named pipe or read a device for ever.
+    QString why = platform::notRegularFile(*chosen);
+    if (why.isEmpty())
+        why = platform::desktop().openWithViewer(*chosen);
     if (!why.isEmpty())
         platform::desktop().showMessage(QStringLiteral("Couldn't open %1: %2").arg(*chosen, why));
 }

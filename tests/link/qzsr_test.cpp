@@ -1,6 +1,7 @@
 #include "link/qzsr.h"
 
 #include "platform/appfolder.h"
+#include "tests/support/notafile.h"
 #include "tests/support/privatehome.h"
 #include "tests/support/scripteddesktop.h"
 
@@ -405,6 +406,31 @@ TEST_F(Openpdffile, tellsTheUserWhenTheViewerCannotOpenTheFileAndWhy)
     EXPECT_EQ(desk.viewed, QStringList{*desk.answer});
     EXPECT_EQ(desk.messages, QStringList{"Couldn't open " + *desk.answer
                                          + ": no program is set up to open PDF document files (application/pdf)"});
+}
+
+TEST_F(Openpdffile, tellsTheUserThatANamedPipeOrADeviceIsNoFileAndStartsNoViewer)
+{
+    const QString pipe = QDir(dir.path()).filePath("pipe.pdf");
+    ASSERT_TRUE(makeFifo(pipe));
+    const QString pipeLink = QDir(dir.path()).filePath("pipelink.pdf");
+    ASSERT_TRUE(makeLink(pipeLink, pipe));
+    const QString deviceLink = QDir(dir.path()).filePath("zero.pdf");
+    ASSERT_TRUE(makeLink(deviceLink, "/dev/zero"));
+    const struct {
+        QString path;
+        const char* why;
+    } cases[] = {
+        {pipe, "it is a named pipe, not a regular file"},
+        {pipeLink, "it is a named pipe, not a regular file"},
+        {deviceLink, "it is a device, not a regular file"},
+    };
+    for (const auto& c : cases) {
+        desk.messages.clear();
+        desk.answer = c.path;
+        qzsr::openpdffile();
+        EXPECT_EQ(desk.messages, QStringList{"Couldn't open " + c.path + ": " + c.why}) << c.path.toStdString();
+    }
+    EXPECT_TRUE(desk.viewed.isEmpty());
 }
 
 TEST_F(Openpdffile, doesNothingWhenCancelledOrWhenTheFileIsGone)
