@@ -282,8 +282,9 @@ QString midiio::logFilePath() { return QDir(platform::appFolder()).filePath(QStr
 void midiio::PushButton1_Action()
 {
     const QString path = logFilePath();
-    if (!TrafficLog::saveLogs(path, eListin->logModel()->log(), eListout->logModel()->log()))
-        platform::desktop().showMessage(QStringLiteral("Couldn't save the traffic logs to ") + path);
+    QString why;
+    if (!TrafficLog::saveLogs(path, eListin->logModel()->log(), eListout->logModel()->log(), &why))
+        platform::desktop().showMessage(QStringLiteral("Couldn't save the traffic logs to %1: %2").arg(path, why));
 }
 
 bool midiio::_HelpManuals_Action()

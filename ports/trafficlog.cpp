@@ -1,11 +1,13 @@
 #include "ports/trafficlog.h"
 
 #include "link/qzsr.h"
+#include "platform/regularfile.h"
 
 #include <QByteArray>
 #include <QIODevice>
 #include <QSaveFile>
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <limits>
 
@@ -122,21 +124,38 @@ bool TrafficLog::writeRows(QIODevice& device) const
     return batch.empty() || put(batch);
 }
 
-bool TrafficLog::saveLogs(const QString& path, const TrafficLog& input, const TrafficLog& output)
+bool TrafficLog::saveLogs(const QString& path, const TrafficLog& input, const TrafficLog& output, QString* why)
 {
+    auto fail = [why](const QString& reason) {
+        if (why)
+            *why = reason;
+        return false;
+    };
+    // The new file would take the place of a named pipe or a folder, and
+    // through a link that of a device.
+    const QString notfile = platform::notRegularFile(path);
+    if (!notfile.isEmpty())
+        return fail(notfile);
     // Unbuffered, so a short write (disk full, size limit) is seen here; a
     // buffered QSaveFile can lose it at commit and replace the old file with
     // a cut-off one.
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return false;
+        return fail(file.errorString());
     auto line = [&file](const char* text) {
         const qint64 n = static_cast<qint64>(std::strlen(text));
         return file.write(text, n) == n && file.write("\n", 1) == 1;
     };
+    errno = 0;
     if (!line(kMidiInBanner) || !input.writeRows(file) || !line(kMidiOutBanner) || !output.writeRows(file)) {
+        // A short write (a full disk, a size limit) leaves no error on the file.
+        QString reason = file.error() != QFileDevice::NoError ? file.errorString()
+                         : errno != 0 ? QString::fromLocal8Bit(std::strerror(errno))
+                                      : QStringLiteral("not all of it could be written");
         file.cancelWriting();
-        return false;
+        return fail(reason);
     }
-    return file.commit();
+    if (!file.commit())
+        return fail(file.errorString());
+    return true;
 }

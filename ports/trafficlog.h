@@ -44,8 +44,11 @@ public:
 
     // The "midiio.txt" file: the "Midi In" banner, the input rows, the
     // "Midi Out" banner, the output rows. Written through a temporary file, so
-    // a failed save leaves an earlier file as it was. False when it failed.
-    static bool saveLogs(const QString& path, const TrafficLog& input, const TrafficLog& output);
+    // a failed save leaves an earlier file as it was; nothing is written where
+    // something other than a regular file stands. False when it failed, with
+    // the reason in why.
+    static bool saveLogs(const QString& path, const TrafficLog& input, const TrafficLog& output,
+                         QString* why = nullptr);
 
     static constexpr const char* kMidiInBanner = "***************** Midi In ***********************";
     static constexpr const char* kMidiOutBanner = "***************** Midi Out ***********************";

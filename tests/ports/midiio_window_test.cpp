@@ -5,18 +5,23 @@
 #include "ports/midithread.h"
 #include "tests/ports/midiio_fixture.h"
 #include "tests/support/filesizelimit.h"
+#include "tests/support/notafile.h"
 #include "tests/support/windowsystem.h"
 
 #include "platform/menubar.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
 
+#include <cerrno>
+#include <cstring>
 
 namespace {
 
@@ -289,12 +294,33 @@ TEST_F(PortsWindow, a_failed_save_says_so_and_leaves_the_previous_file_whole)
     EXPECT_EQ(readFile(path).size(), before.size());
     EXPECT_EQ(readFile(path), before);
     ASSERT_EQ(desktop.messages.size(), 1);
-    EXPECT_TRUE(desktop.messages[0].contains("midiio.txt"));
+    EXPECT_EQ(desktop.messages[0],
+              "Couldn't save the traffic logs to " + path + ": " + QString::fromLocal8Bit(std::strerror(EFBIG)));
 
     // A folder that does not exist is reported the same way.
     platform::setAppFolder(folder.filePath("gone"));
     w.PushButton1->click();
     EXPECT_EQ(desktop.messages.size(), 2);
+}
+
+TEST_F(PortsWindow, a_save_over_a_link_to_a_device_leaves_the_device_and_names_the_reason)
+{
+    midiio& w = window();
+    const QString path = midiio::logFilePath();
+    // A private node: a save that replaced it must not cost the machine a device.
+    const QString node = QDir(folder.path()).filePath("node");
+    ASSERT_TRUE(makeZeroNode(node));
+    ASSERT_TRUE(makeLink(path, node));
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(node).constData(), &st), 0);
+    const QString kind = S_ISCHR(st.st_mode) ? "it is a device" : "it is a named pipe";
+
+    w.PushButton1->click();
+    EXPECT_EQ(desktop.messages,
+              QStringList{"Couldn't save the traffic logs to " + path + ": " + kind + ", not a regular file"});
+    EXPECT_EQ(QFileInfo(path).symLinkTarget(), node);
+    ASSERT_EQ(::stat(QFile::encodeName(node).constData(), &st), 0);
+    EXPECT_FALSE(S_ISREG(st.st_mode));
 }
 
 TEST_F(PortsWindow, info_shows_the_loss_counters_and_zeros_without_a_device_list)

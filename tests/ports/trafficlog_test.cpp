@@ -1,6 +1,7 @@
 #include "ports/trafficlog.h"
 #include "ports/trafficlogmodel.h"
 #include "ports/trafficlogview.h"
+#include "tests/support/notafile.h"
 
 #include <QAbstractItemModelTester>
 #include <QBuffer>
@@ -170,6 +171,43 @@ TEST(TrafficLogFile, aSaveThatCannotWriteItsFileReportsFailure)
     ASSERT_TRUE(QDir().mkpath(folder));
     EXPECT_FALSE(TrafficLog::saveLogs(folder, log, log));
     EXPECT_TRUE(QFileInfo(folder).isDir());
+}
+
+TEST(TrafficLogFile, aSaveWhereANamedPipeOrADeviceStandsLeavesItThereAndSaysWhy)
+{
+    QTemporaryDir dir;
+    const QString node = dir.filePath("node");
+    ASSERT_TRUE(makeZeroNode(node));  // a private device node; a named pipe without root
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(node).constData(), &st), 0);
+    const bool isDevice = S_ISCHR(st.st_mode);
+    const QString pipe = dir.filePath("pipe");
+    ASSERT_TRUE(makeFifo(pipe));
+    const struct {
+        const char* what;
+        const QString& target;
+        const char* why;
+    } cases[] = {
+        {"a link to a device node", node,
+         isDevice ? "it is a device, not a regular file" : "it is a named pipe, not a regular file"},
+        {"a link to a named pipe", pipe, "it is a named pipe, not a regular file"},
+    };
+    TrafficLog log;
+    log.insertTopText("row");
+    int n = 0;
+    for (const auto& c : cases) {
+        const QString path = dir.filePath(QStringLiteral("midiio%1.txt").arg(n++));
+        ASSERT_TRUE(makeLink(path, c.target)) << c.what;
+        QString why;
+        EXPECT_FALSE(TrafficLog::saveLogs(path, log, log, &why)) << c.what;
+        EXPECT_EQ(why, c.why) << c.what;
+        EXPECT_EQ(QFileInfo(path).symLinkTarget(), c.target) << c.what;
+        EXPECT_FALSE(QFileInfo(c.target).isFile()) << c.what;
+    }
+    QString why;
+    EXPECT_FALSE(TrafficLog::saveLogs(pipe, log, log, &why));
+    EXPECT_EQ(why, "it is a named pipe, not a regular file");
+    EXPECT_FALSE(QFileInfo(pipe).isFile());
 }
 
 class TrafficLogModelTest : public ::testing::Test {
