@@ -3,6 +3,7 @@
 #include "app/filetypes.h"
 #include "app/mainwin.h"
 #include "platform/qtdesktop.h"
+#include "platform/textface.h"
 
 #include <QApplication>
 
@@ -10,6 +11,8 @@ namespace korva {
 
 std::unique_ptr<App> startup()
 {
+    platform::useTextFace();
+
     // Only the program quits (File > Quit, the main window's close), so the
     // close handler and the settings write always run.
     QApplication::setQuitOnLastWindowClosed(false);

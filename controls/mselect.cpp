@@ -1,5 +1,6 @@
 #include "controls/mselect.h"
 
+#include "controls/slimcombostyle.h"
 #include "link/midisr.h"
 
 #include <QAbstractItemModel>
@@ -41,6 +42,7 @@ mselect::mselect(QWidget* parent) : QWidget(parent)
 
     Cb1 = new PickOnlyComboBox(GB1);
     Cb1->setGeometry(2, 15, 92, 16);
+    Cb1->setStyle(SlimComboStyle::instance());
     Cb1->setFont(systemFont(12));
     Cb1->setEditable(false);
     // Qt selects row 0 when rows arrive in an empty list; that is no change

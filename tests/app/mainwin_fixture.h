@@ -27,6 +27,9 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QListWidget>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QStringList>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -60,6 +63,16 @@ protected:
     midiio& ports() { return midiio::instance(); }
 
     static void click(QWidget* w, QPoint at = QPoint()) { QTest::mouseClick(w, Qt::LeftButton, {}, at); }
+
+    // Clicks a radio button on its caption: the button takes clicks on its
+    // mark and its text only, so its middle lies outside a short caption.
+    static void click(QRadioButton* b)
+    {
+        QStyleOptionButton opt;
+        opt.initFrom(b);
+        opt.text = b->text();
+        click(b, b->style()->subElementRect(QStyle::SE_RadioButtonClickRect, &opt, b).center());
+    }
 
     // Opens both ports as a user does, with the ports window's lamps.
     void openPorts()
