@@ -150,7 +150,7 @@ TEST_F(MainTexts, every_description_row_is_whole_in_every_description)
                         measure(QStringLiteral("Desc"), w->Desc->item(row)->text(), *w->Desc,
                                 textRoom(*w->Desc, row));
                 }
-    EXPECT_EQ(longest, 7);  // the longest description scrolls, so its rows have the least room
+    EXPECT_EQ(longest, 7);  // every description was measured, the longest one too
     EXPECT_EQ(cut, QStringList()) << detail;
 }
 
