@@ -16,7 +16,8 @@ class XrunCounter;
 //
 // While it lives, this thread runs at a high priority where the process may
 // raise it: the server, the programs started from here and this process's
-// JACK threads inherit it, so a busy machine does not make them miss cycles.
+// threads inherit it, so a busy machine holds back neither the event threads
+// that answer nor, where real time is refused, the JACK threads.
 // The destructor stops everything and puts the priority back, also when a
 // test failed.
 class JackRig {

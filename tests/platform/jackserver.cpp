@@ -78,10 +78,10 @@ bool JackServer::start()
     running_ = false;
     if (!installed() || pid_ > 0)
         return false;
-    // -r before -d: no realtime scheduling; after -d dummy: the sample rate.
+    // Real time by default (see Mode); -r after -d dummy: the sample rate.
     // A long client timeout: on a loaded machine the server can be slow to
     // answer a client that opens.
-    std::vector<std::string> args{"jackd", "-r", "-t", "10000", "-n", name_,
+    std::vector<std::string> args{"jackd", "-t", "10000", "-n", name_,
                                   "-d", "dummy", "-r", std::to_string(kSampleRate), "-p", std::to_string(period_)};
     if (mode_ == Mode::synchronous)
         args.insert(args.begin() + 1, "-S");

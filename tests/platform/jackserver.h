@@ -14,14 +14,16 @@ class JackServer {
 public:
     static constexpr int kSampleRate = 48000;
 
+    // The server and its clients' process threads run in real time where the
+    // machine allows it, so a busy machine does not make them miss cycles;
+    // where it is refused, jackd runs on with ordinary scheduling.
     // Asynchronous: the server does not wait for late clients, and a client
-    // that misses a cycle loses that cycle's MIDI events. Synchronous: every
-    // cycle waits for every client, so nothing is lost, but a client's close
-    // once hung under load.
+    // that misses a cycle loses that cycle's MIDI events. Synchronous: every cycle waits for every client, so nothing is
+    // lost, but a client's close once hung under load.
     enum class Mode { asynchronous, synchronous };
 
-    // Starts "jackd [-S] -r -n <name> -d dummy -r 48000 -p <period>" and
-    // waits until a client can connect (up to ten seconds). An empty name
+    // Starts "jackd [-S] -t 10000 -n <name> -d dummy -r 48000 -p <period>"
+    // and waits until a client can connect (up to ten seconds). An empty name
     // picks one from the process id.
     explicit JackServer(std::string name = {}, int period = 1024, Mode mode = Mode::asynchronous);
     ~JackServer();

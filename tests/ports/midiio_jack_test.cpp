@@ -66,7 +66,7 @@ protected:
             GTEST_SKIP() << why;
         server_ = std::make_unique<JackServer>("korva-ports-" + std::to_string(::getpid()));
         ASSERT_TRUE(server_->running()) << "jackd did not come up";
-        ASSERT_TRUE(startCable());
+        ASSERT_EQ(startCable(), "");
     }
 
     // Runs after a failed test too; the server goes last.
@@ -78,14 +78,18 @@ protected:
         server_.reset();
     }
 
-    bool startCable()
+    // Empty once the thru clients and the unit's ports are up; else what is not.
+    std::string startCable()
     {
         toUnit_ = std::make_unique<JackMidiThru>("korvatounit");
         fromUnit_ = std::make_unique<JackMidiThru>("korvafromunit");
+        if (!toUnit_->active() || !fromUnit_->active())
+            return "a thru client did not come up";
         unitPorts_ = std::make_unique<SimulatedUnitPorts>(unit_, midikit::MidiService::current());
-        return toUnit_->active() && fromUnit_->active()
-               && unitPorts_->open(QString::fromStdString(toUnit_->outName()),
-                                   QString::fromStdString(fromUnit_->inName()));
+        if (!unitPorts_->open(QString::fromStdString(toUnit_->outName()),
+                              QString::fromStdString(fromUnit_->inName())))
+            return "the unit's ports: " + unitPorts_->lastProblem().toStdString();
+        return {};
     }
     void stopCable()
     {
@@ -216,7 +220,7 @@ TEST_F(PortsOverJack, with_the_server_started_again_refresh_and_the_lamps_bring_
     stopCable();
     server_->kill();
     ASSERT_TRUE(server_->start());
-    ASSERT_TRUE(startCable());
+    ASSERT_EQ(startCable(), "");
 
     w.krefresk->click();
     EXPECT_TRUE(desktop.messages.isEmpty()) << desktop.messages.join("; ").toStdString();
