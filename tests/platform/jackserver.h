@@ -18,8 +18,9 @@ public:
     // machine allows it, so a busy machine does not make them miss cycles;
     // where it is refused, jackd runs on with ordinary scheduling.
     // Asynchronous: the server does not wait for late clients, and a client
-    // that misses a cycle loses that cycle's MIDI events. Synchronous: every cycle waits for every client, so nothing is
-    // lost, but a client's close once hung under load.
+    // that misses a cycle loses that cycle's MIDI events. Synchronous: every
+    // cycle waits for every client, so nothing is lost, but a client's close
+    // once hung under load.
     enum class Mode { asynchronous, synchronous };
 
     // Starts "jackd [-S] -t 10000 -n <name> -d dummy -r 48000 -p <period>"
