@@ -11,6 +11,7 @@
 #include <jack/ringbuffer.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <map>
@@ -99,6 +100,7 @@ struct JackClient {
     std::atomic<bool> lost{false};
     std::atomic<std::uint64_t> cycles{0};
     bool active = false;
+    bool closing = false;  // nothing will hold it once the ports now going are gone
     int inPorts = 0;
     int outPorts = 0;
     // Held by the process callback for its whole run; the event thread holds
@@ -147,9 +149,12 @@ struct JackClient {
                                   input ? JackPortIsInput : JackPortIsOutput, 0);
     }
 
+    // A client that closes takes its ports with it. Removing them one by one
+    // first would race libjack's notification thread, which walks the
+    // client's port list for the latency change that each removal sets off.
     void unregisterPort(jack_port_t* port)
     {
-        if (port && alive())
+        if (port && alive() && !closing)
             jack_port_unregister(handle, port);
     }
 
@@ -211,6 +216,8 @@ struct InPort {
     }
     ~InPort()
     {
+        if (client.use_count() == 1)  // the last holder: the client closes next
+            client->closing = true;
         removeEntry(*client, client->ins, this);
         context.reset();  // takes the drains still queued with it
         client->unregisterPort(port);
@@ -334,6 +341,14 @@ private:
 class JackSession : public MidiService::Session {
 public:
     explicit JackSession(std::shared_ptr<JackClient> client) : client_(std::move(client)) {}
+    // Held by nothing but this session and its out ports, the client closes
+    // as they go.
+    ~JackSession() override
+    {
+        const auto held = std::count_if(outs_.begin(), outs_.end(), [](const auto& o) { return o.second != nullptr; });
+        if (client_.use_count() == 1 + held)
+            client_->closing = true;
+    }
 
     std::vector<MidiService::EndpointInfo> endpoints(Direction direction) override
     {
