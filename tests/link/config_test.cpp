@@ -310,11 +310,7 @@ TEST_F(Settings, onlyARegularFileIsReadAndAnythingElseLoadsAsAMissingFileAtOnce)
     const QString fifo = QDir(dir.path()).filePath("pipe");
     ASSERT_TRUE(makeFifo(fifo));
     const QString regular = QDir(dir.path()).filePath("regular");
-    {
-        QFile f(regular);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("midiout\nB\n");
-    }
+    ASSERT_TRUE(makeRegularFile(regular, "midiout\nB\n"));
     struct Case {
         const char* what;
         std::function<bool(const QString&)> make;

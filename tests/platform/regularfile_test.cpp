@@ -52,11 +52,7 @@ TEST(RegularFile, onlyARegularFileIsOpenedAndADeviceOrAPipeIsRefusedUnopened)
     const QString pipe = QDir(dir.path()).filePath("pipe");
     ASSERT_TRUE(makeFifo(pipe));
     const QString regular = QDir(dir.path()).filePath("regular");
-    {
-        QFile f(regular);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("text");
-    }
+    ASSERT_TRUE(makeRegularFile(regular, "text"));
     struct Case {
         const char* what;
         const QString& target;  // what the path leads to, and what is watched

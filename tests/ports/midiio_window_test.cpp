@@ -311,14 +311,13 @@ TEST_F(PortsWindow, a_save_over_a_link_to_a_device_leaves_the_device_and_names_t
     const QString node = QDir(folder.path()).filePath("node");
     ASSERT_TRUE(makeZeroNode(node));
     ASSERT_TRUE(makeLink(path, node));
-    struct stat st {};
-    ASSERT_EQ(::stat(QFile::encodeName(node).constData(), &st), 0);
-    const QString kind = S_ISCHR(st.st_mode) ? "it is a device" : "it is a named pipe";
+    const QString kind = isDeviceNode(node) ? "it is a device" : "it is a named pipe";
 
     w.PushButton1->click();
     EXPECT_EQ(desktop.messages,
               QStringList{"Couldn't save the traffic logs to " + path + ": " + kind + ", not a regular file"});
     EXPECT_EQ(QFileInfo(path).symLinkTarget(), node);
+    struct stat st {};
     ASSERT_EQ(::stat(QFile::encodeName(node).constData(), &st), 0);
     EXPECT_FALSE(S_ISREG(st.st_mode));
 }

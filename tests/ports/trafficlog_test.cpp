@@ -178,9 +178,7 @@ TEST(TrafficLogFile, aSaveWhereANamedPipeOrADeviceStandsLeavesItThereAndSaysWhy)
     QTemporaryDir dir;
     const QString node = dir.filePath("node");
     ASSERT_TRUE(makeZeroNode(node));  // a private device node; a named pipe without root
-    struct stat st {};
-    ASSERT_EQ(::stat(QFile::encodeName(node).constData(), &st), 0);
-    const bool isDevice = S_ISCHR(st.st_mode);
+    const bool isDevice = isDeviceNode(node);
     const QString pipe = dir.filePath("pipe");
     ASSERT_TRUE(makeFifo(pipe));
     const struct {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QFile>
 #include <QString>
 
@@ -14,6 +15,13 @@ inline bool makeFifo(const QString& path) { return ::mkfifo(QFile::encodeName(pa
 
 inline bool makeLink(const QString& path, const QString& target) { return QFile::link(target, path); }
 
+// A regular file holding bytes, to compare against.
+inline bool makeRegularFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
 // A node of /dev/zero's device, for a link that a save may follow: a save that
 // followed a link to /dev/zero itself and renamed its new file over the
 // target would replace /dev/zero. Where nodes can't be made, a named pipe.
@@ -27,4 +35,12 @@ inline bool makeZeroNode(const QString& path)
 inline bool makeNullNode(const QString& path)
 {
     return ::mknod(QFile::encodeName(path).constData(), S_IFCHR | 0600, makedev(1, 3)) == 0;
+}
+
+// Whether path leads to a device node (makeZeroNode gives a named pipe where
+// nodes can't be made).
+inline bool isDeviceNode(const QString& path)
+{
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISCHR(st.st_mode);
 }
